@@ -1,0 +1,26 @@
+#pragma once
+// The application object of both programs: fixes the application title from
+// the executable's name, installs the real message boxes, and keeps a last
+// net so that no exception ever crosses the event loop.
+#include <QApplication>
+#include <QString>
+
+// The executable's file name without its folder, cut at its first ".", every
+// character after the first lower-cased: "/opt/BANKS.EXE" gives "Banks".
+QString ApplicationTitle(const QString& executablePath);
+
+// True when a window can be shown: a display, or a platform chosen with
+// QT_QPA_PLATFORM. Otherwise the program says so in one line and exits 1.
+bool DisplayAvailable();
+
+class LedgerApplication : public QApplication {
+ public:
+  LedgerApplication(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Makes a widget draw as if enabled while it is disabled: its palette's
+// disabled colours become the active ones, for it and its children. Input
+// still goes nowhere while it is disabled.
+class QWidget;
+void KeepLookWhenDisabled(QWidget* widget);

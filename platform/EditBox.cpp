@@ -1,0 +1,1 @@
+#include "EditBox.h"

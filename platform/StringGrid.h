@@ -1,0 +1,87 @@
+#pragma once
+// A grid of text cells with fixed header rows and columns, drawn and scrolled
+// by itself so that it stays fast at any row count (up to 2147483647 rows;
+// cells never assigned cost nothing).
+#include <QAbstractScrollArea>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class StringGrid : public QAbstractScrollArea {
+  Q_OBJECT
+  // Settable from a Designer form with stdset="0" properties.
+  Q_PROPERTY(int ColCount READ ColCount WRITE SetColCount)
+  Q_PROPERTY(int RowCount READ RowCount WRITE SetRowCount)
+  Q_PROPERTY(int FixedCols READ FixedCols WRITE SetFixedCols)
+  Q_PROPERTY(int FixedRows READ FixedRows WRITE SetFixedRows)
+  Q_PROPERTY(int DefaultColWidth READ DefaultColWidth WRITE SetDefaultColWidth)
+  Q_PROPERTY(int DefaultRowHeight READ DefaultRowHeight WRITE SetDefaultRowHeight)
+  // Space-separated pixel sizes, first column (row) first: "23 111 116".
+  Q_PROPERTY(QString ColWidths READ ColWidthsText WRITE SetColWidthsText)
+  Q_PROPERTY(QString RowHeights READ RowHeightsText WRITE SetRowHeightsText)
+
+ public:
+  explicit StringGrid(QWidget* parent = nullptr);
+  ~StringGrid() override;
+
+  int ColCount() const;
+  void SetColCount(int count);
+
+  int RowCount() const;
+  // The row-count rule: the same count changes nothing; a count below 1 is
+  // taken as 1; a count not above the fixed rows first makes the fixed rows
+  // count - 1 (so a count of 1 turns the header row into an ordinary row).
+  void SetRowCount(int count);
+
+  int FixedRows() const;
+  void SetFixedRows(int count);
+  int FixedCols() const;
+  void SetFixedCols(int count);
+
+  // The text of one cell (UTF-8); empty for a cell never written.
+  std::string Cells(int col, int row) const;
+  void SetCells(int col, int row, std::string_view text);
+
+  // The row-text rule: the row is emptied, then the text is cut into lines
+  // at CR, LF or CR LF, ending at its first NUL; line k goes to column k, an
+  // empty line giving " "; lines past the last column are dropped.
+  void SetRowText(int row, std::string_view text);
+
+  int DefaultColWidth() const;
+  void SetDefaultColWidth(int width);
+  int ColWidth(int col) const;
+  void SetColWidth(int col, int width);
+  int DefaultRowHeight() const;
+  void SetDefaultRowHeight(int height);
+  int RowHeight(int row) const;
+  void SetRowHeight(int row, int height);
+
+  QString ColWidthsText() const;
+  void SetColWidthsText(const QString& widths);
+  QString RowHeightsText() const;
+  void SetRowHeightsText(const QString& heights);
+
+  // The current cell and the selected range (anchor to current).
+  int Col() const;
+  int Row() const;
+  void SetCurrentCell(int col, int row);
+  // The first row shown below the fixed rows.
+  int TopRow() const;
+
+ signals:
+  void CurrentCellChanged(int col, int row);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Texts are std::string in UTF-8 inside the programs. Bank files hold
+// Windows-1251 bytes; these helpers translate and apply that code page's
+// upper-casing rules.
+#include <string>
+#include <string_view>
+
+// Every byte becomes exactly one character (0x98, unassigned, becomes U+0098).
+std::string DecodeCp1251(std::string_view bytes);
+
+// The reverse, for writers of bank files; a character outside the code page
+// becomes '?'.
+std::string EncodeCp1251(std::string_view utf8);
+
+// The text with its first character upper-cased as the Windows-1251 locale
+// does it (Latin a-z, Cyrillic а-я, ё and the other Cyrillic lower-case
+// letters of the code page); everything else stays as it is.
+std::string UpperCaseFirst(std::string_view utf8);

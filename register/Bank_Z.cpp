@@ -1,0 +1,1 @@
+#include "Bank_Z.h"

@@ -1,0 +1,1 @@
+#include "CatchFile.h"

@@ -1,0 +1,4 @@
+#include "Bank_main.h"
+#include "ui_Bank_main.h"
+TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) { ui->setupUi(this); }
+TForm1::~TForm1() = default;

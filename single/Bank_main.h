@@ -1,0 +1,12 @@
+#pragma once
+#include <QWidget>
+#include <memory>
+namespace Ui { class TForm1; }
+class TForm1 : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+ private:
+  std::unique_ptr<Ui::TForm1> ui;
+};
