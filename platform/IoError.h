@@ -18,15 +18,19 @@ inline constexpr int InvalidNumericInput = 106;
 // 106, "I/O error N" for any other code.
 std::string IoErrorMessage(int code);
 
-// Maps an errno value to its code by meaning: ENOENT 2, ENAMETOOLONG 3,
-// EMFILE/ENFILE 4, EACCES/EPERM 5, ENOSPC 101; any other errno stays itself.
-int IoCodeFromErrno(int err);
-
 class IoError : public std::runtime_error {
  public:
+  // A run-time library code (IoCode); its message comes from IoErrorMessage.
   explicit IoError(int code);
+  // An errno value, translated by meaning: ENOENT 2, ENAMETOOLONG 3,
+  // EMFILE/ENFILE 4, EACCES/EPERM 5, ENOSPC 101. Any other error keeps its
+  // own number and reads "I/O error N" (so EIO never reads as "File access
+  // denied", although Linux numbers it 5).
+  static IoError FromErrno(int err);
+
   int Code() const noexcept { return code_; }
 
  private:
+  IoError(int code, const std::string& message);
   int code_;
 };

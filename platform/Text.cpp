@@ -1,1 +1,155 @@
 #include "Text.h"
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// Windows-1251, bytes 0x80-0xBF. 0x98 is unassigned and keeps its own value;
+// 0xC0-0xFF are А-я in order and computed.
+constexpr char16_t kHighHalf[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // A0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // A8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
+};
+
+char32_t CodePointOf(unsigned char byte) {
+  if (byte < 0x80) return byte;
+  if (byte < 0xC0) return kHighHalf[byte - 0x80];
+  return 0x0410 + (byte - 0xC0);
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// The UTF-8 form of every byte, built once: decoding is on the hot path of
+// loading large bank files.
+struct Utf8Of {
+  std::array<std::array<char, 3>, 256> bytes{};
+  std::array<std::uint8_t, 256> length{};
+  Utf8Of() {
+    for (int b = 0; b < 256; ++b) {
+      std::string s;
+      AppendUtf8(s, CodePointOf(static_cast<unsigned char>(b)));
+      length[b] = static_cast<std::uint8_t>(s.size());
+      for (std::size_t i = 0; i < s.size(); ++i) bytes[b][i] = s[i];
+    }
+  }
+};
+const Utf8Of kUtf8Of;
+
+// Decodes one UTF-8 character at text[pos]; returns its length, 0 when the
+// bytes are no valid character.
+std::size_t NextCodePoint(std::string_view text, std::size_t pos, char32_t& cp) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(pos);
+  std::size_t len;
+  if (lead < 0x80) {
+    cp = lead;
+    return 1;
+  } else if ((lead & 0xE0) == 0xC0) {
+    len = 2;
+    cp = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    len = 3;
+    cp = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    len = 4;
+    cp = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (pos + len > text.size()) return 0;
+  for (std::size_t i = 1; i < len; ++i) {
+    if ((byte(pos + i) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (byte(pos + i) & 0x3F);
+  }
+  return len;
+}
+
+// The capitals that Windows-1251's upper-casing gives; 0 for none.
+char32_t UpperInCp1251(char32_t cp) {
+  if (cp >= U'a' && cp <= U'z') return cp - 0x20;
+  if (cp >= 0x0430 && cp <= 0x044F) return cp - 0x20;  // а-я
+  switch (cp) {
+    case 0x0451: case 0x0452: case 0x0453: case 0x0454: case 0x0455:  // ё ђ ѓ є ѕ
+    case 0x0456: case 0x0457: case 0x0458: case 0x0459: case 0x045A:  // і ї ј љ њ
+    case 0x045B: case 0x045C: case 0x045E: case 0x045F:                // ћ ќ ў џ
+      return cp - 0x50;
+    case 0x0491:  // ґ
+      return 0x0490;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+std::string DecodeCp1251(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    out.append(kUtf8Of.bytes[b].data(), kUtf8Of.length[b]);
+  }
+  return out;
+}
+
+std::string EncodeCp1251(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    char32_t cp = 0;
+    std::size_t len = NextCodePoint(utf8, pos, cp);
+    if (len == 0) {
+      out += '?';
+      ++pos;
+      continue;
+    }
+    pos += len;
+    char encoded = '?';
+    for (int b = 0; b < 256; ++b) {
+      if (CodePointOf(static_cast<unsigned char>(b)) == cp) {
+        encoded = static_cast<char>(b);
+        break;
+      }
+    }
+    out += encoded;
+  }
+  return out;
+}
+
+std::string UpperCaseFirst(std::string_view utf8) {
+  std::string out(utf8);
+  if (utf8.empty()) return out;
+  char32_t cp = 0;
+  const std::size_t len = NextCodePoint(utf8, 0, cp);
+  if (len == 0) return out;
+  const char32_t upper = UpperInCp1251(cp);
+  if (upper == 0) return out;
+  std::string first;
+  AppendUtf8(first, upper);
+  out.replace(0, len, first);
+  return out;
+}

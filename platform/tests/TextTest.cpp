@@ -1,1 +1,65 @@
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "Text.h"
+
+namespace {
+
+std::string Byte(int b) { return std::string(1, static_cast<char>(b)); }
+
+TEST(DecodeCp1251, EveryByteBecomesOneCharacter) {
+  const std::pair<int, const char*> cases[] = {
+      {0x41, "A"},       {0x0D, "\r"},      {0x0A, "\n"},     {0xC0, "А"},      {0xDF, "Я"},
+      {0xE0, "а"},       {0xFF, "я"},       {0xA8, "Ё"},      {0xB8, "ё"},      {0xB9, "№"},
+      {0x80, "Ђ"},       {0x88, "€"},       {0x96, "–"},      {0x97, "—"},      {0x98, "\u0098"},
+      {0xA0, "\u00A0"},  {0xA5, "Ґ"},       {0xB4, "ґ"},      {0xAA, "Є"},      {0xBA, "є"},
+      {0xAF, "Ї"},       {0xBF, "ї"},       {0xB2, "І"},      {0xB3, "і"},      {0xAB, "«"},
+      {0xBB, "»"},       {0xA1, "Ў"},       {0xA2, "ў"},      {0xBD, "Ѕ"},      {0xBE, "ѕ"},
+  };
+  for (const auto& [byte, utf8] : cases) EXPECT_EQ(DecodeCp1251(Byte(byte)), utf8) << std::hex << byte;
+  EXPECT_EQ(DecodeCp1251(std::string("a\0b", 3)), std::string("a\0b", 3));
+}
+
+TEST(DecodeCp1251, WorkedRecordText) {
+  EXPECT_EQ(DecodeCp1251("\xE7\xE2\xE5\xE7\xE4\xE0"), "звезда");
+  EXPECT_EQ(DecodeCp1251("\xF6\xE5\xED\xF2\xF0"), "центр");
+  EXPECT_EQ(DecodeCp1251("\xF7\xE0\xF1\xF2\xED\xFB\xE9"), "частный");
+}
+
+TEST(EncodeCp1251, InvertsDecodeForEveryByte) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(EncodeCp1251(DecodeCp1251(all)), all);
+  EXPECT_EQ(EncodeCp1251("日本"), "??");
+}
+
+TEST(UpperCaseFirst, FollowsTheCodePage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"вега", "Вега"},
+      {"вега плюс", "Вега плюс"},
+      {"вЕГА", "ВЕГА"},
+      {"а", "А"},
+      {"я", "Я"},
+      {"ё", "Ё"},
+      {"abc", "Abc"},
+      {"z", "Z"},
+      {"Вега", "Вега"},
+      {"1-й банк", "1-й банк"},
+      {" вега", " вега"},
+      {"«вега»", "«вега»"},
+      {"", ""},
+      {"ђ", "Ђ"}, {"ѓ", "Ѓ"}, {"љ", "Љ"}, {"њ", "Њ"}, {"ќ", "Ќ"}, {"ћ", "Ћ"}, {"џ", "Џ"},
+      {"ў", "Ў"}, {"ј", "Ј"}, {"ґ", "Ґ"}, {"є", "Є"}, {"ї", "Ї"}, {"і", "І"}, {"ѕ", "Ѕ"},
+      // not letters of the code page with a capital there
+      {"µ", "µ"}, {"é", "é"}, {"ß", "ß"}, {"α", "α"}, {"№1", "№1"},
+  };
+  for (const auto& [before, after] : cases) EXPECT_EQ(UpperCaseFirst(before), after) << before;
+}
+
+TEST(UpperCaseFirst, LeavesBrokenTextAlone) {
+  const std::string broken = "\xD0";  // a lead byte with nothing after it
+  EXPECT_EQ(UpperCaseFirst(broken), broken);
+}
+
+}  // namespace
