@@ -3,6 +3,7 @@
 // the three texts when all three are filled; the setters store as given.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 class Bankz {
  public:

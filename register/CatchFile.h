@@ -1,10 +1,21 @@
 #pragma once
 // Replaces the register's banks with those of a bank file of 68-byte records.
+#include <cstddef>
 #include <filesystem>
 
 class BanksStorage;
+class RecordSource;
 
-// A file that cannot be opened gives the warning "Указанного файла нет" and
-// leaves the register untouched. An I/O error while reading leaves the
-// register as it was and is thrown (IoError).
+inline constexpr std::size_t kBankFileRecordSize = 68;
+
+// A file that cannot be opened (an empty name included) gives the warning
+// "Указанного файла нет" and leaves the register untouched. An I/O error
+// while reading leaves the register as it was and is thrown (IoError).
+// The name is the system's path: its native bytes are opened unchanged.
 void LoadFromFile(BanksStorage& storage, const std::filesystem::path& file);
+
+// The reading part of LoadFromFile, from an open source of 68-byte records:
+// reads every record, closes the source, and only then replaces the
+// register's content. Whatever the source throws leaves the register as it
+// was and goes on to the caller.
+void LoadFromRecords(BanksStorage& storage, RecordSource& records);

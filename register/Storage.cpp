@@ -1,1 +1,136 @@
 #include "Storage.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+#include "MessageBox.h"
+#include "Numbers.h"
+
+namespace {
+
+// Every placeholder is the same empty bank, so one serves them all.
+const Bankz& Placeholder() {
+  static const Bankz placeholder("", "", "", 0, 0);
+  return placeholder;
+}
+
+// Puts the first `count` banks into the stable descending order of the key:
+// the order an exchange sort that swaps only strictly smaller neighbours
+// would give, without its quadratic time. The small key/position pairs are
+// sorted, then the banks are moved once along the permutation's cycles.
+template <class Key>
+void SortLive(std::vector<Bankz>& items, std::int32_t count, Key key) {
+  if (count < 2) return;
+  std::vector<std::pair<std::int32_t, std::int32_t>> order(count);
+  for (std::int32_t i = 0; i < count; ++i) order[i] = {key(items[i]), i};
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  // Position j receives the bank from position order[j].second.
+  for (std::int32_t start = 0; start < count; ++start) {
+    if (order[start].second == start) continue;
+    Bankz moving = std::move(items[start]);
+    std::int32_t j = start;
+    for (;;) {
+      const std::int32_t from = order[j].second;
+      order[j].second = j;
+      if (from == start) {
+        items[j] = std::move(moving);
+        break;
+      }
+      items[j] = std::move(items[from]);
+      j = from;
+    }
+  }
+}
+
+}  // namespace
+
+BanksStorage::BanksStorage(std::int32_t size)
+    : placeholders_(size > 0 ? size : 0) {}
+
+void BanksStorage::Clear() {
+  std::vector<Bankz>().swap(items_);
+  placeholders_ = 0;
+  count_ = 0;
+}
+
+void BanksStorage::Add(std::string name, std::string address,
+                       std::string status, std::int32_t percent,
+                       std::int32_t capital) {
+  Bankz bank(std::move(name), std::move(address), std::move(status), percent,
+             capital);
+  items_.erase(items_.begin() + count_, items_.end());
+  placeholders_ = 0;
+  items_.push_back(std::move(bank));
+  ++count_;
+}
+
+std::string BanksStorage::ItemText(std::int32_t i) const {
+  const Bankz& bank = Item(i);
+  std::string text;
+  text.reserve(bank.GetName().size() + bank.GetAddress().size() +
+               bank.GetStatus().size() + 26);
+  text += bank.GetName();
+  text += '\r';
+  text += bank.GetAddress();
+  text += '\r';
+  text += bank.GetStatus();
+  text += '\r';
+  text += FormatInteger(bank.GetPercent());
+  text += '\r';
+  text += FormatInteger(bank.GetCapital());
+  return text;
+}
+
+void BanksStorage::Sort(std::uint8_t key) {
+  if (key == 1) {
+    SortLive(items_, count_, [](const Bankz& b) { return b.GetCapital(); });
+  } else if (key == 0) {
+    SortLive(items_, count_, [](const Bankz& b) { return b.GetPercent(); });
+  }
+}
+
+void BanksStorage::RemoveBankrupts(std::uint8_t sw) {
+  bool found = false;
+  if (sw == 1) {
+    // Each bankrupt changes places with the last live bank, walking down
+    // from the end, so the removed banks keep their relative order.
+    std::int32_t end = count_ - 1;
+    for (std::int32_t i = count_ - 1; i >= 0; --i) {
+      if (items_[i].GetCapital() == 0) {
+        if (i != end) std::swap(items_[i], items_[end]);
+        --count_;
+        --end;
+        found = true;
+      }
+    }
+  }
+  if (!found) {
+    ShowMessageBox("Никаких банкротов, сэр", MessageKind::Information);
+  }
+}
+
+std::int64_t BanksStorage::Length() const {
+  return static_cast<std::int64_t>(items_.size()) + placeholders_;
+}
+
+const Bankz& BanksStorage::Item(std::int32_t i) const {
+  assert(i >= 0 && i < Length());
+  if (static_cast<std::size_t>(i) < items_.size()) return items_[i];
+  return Placeholder();
+}
+
+void BanksStorage::Reserve(std::int64_t banks) {
+  if (banks <= 0) return;
+  try {
+    // The live count is 32-bit, so no register holds more banks than that.
+    items_.reserve(static_cast<std::size_t>(
+        std::min<std::int64_t>(banks, INT32_MAX)));
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+}

@@ -14,6 +14,7 @@ class BanksStorage {
 
   void Clear();
   std::int32_t Count() const { return count_; }
+  // Appends a bank behind the live ones, discarding every inactive entry.
   void Add(std::string name, std::string address, std::string status,
            std::int32_t percent, std::int32_t capital);
   // Name, address, status, percent, capital joined by CR.
@@ -29,6 +30,10 @@ class BanksStorage {
   std::int64_t Length() const;
   // The bank at a position, 0 <= i < Length() (a placeholder included).
   const Bankz& Item(std::int32_t i) const;
+
+  // Room for this many banks without reallocation; only a hint, so a
+  // request that memory cannot meet is ignored.
+  void Reserve(std::int64_t banks);
 
  private:
   std::vector<Bankz> items_;

@@ -1,1 +1,270 @@
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "MessageRecorder.h"
+#include "Storage.h"
+
+namespace {
+
+const std::string kPlaceholderText = "\r\r\r0\r0";
+const MessageRecorder::Message kNoBankrupts{"Никаких банкротов, сэр",
+                                            MessageKind::Information};
+
+struct Bank {
+  std::string name;
+  std::int32_t percent;
+  std::int32_t capital;
+};
+
+class Storage : public testing::Test {
+ protected:
+  // A register holding the given banks as its live ones.
+  static BanksStorage Make(const std::vector<Bank>& banks) {
+    BanksStorage storage(0);
+    for (const Bank& b : banks) storage.Add(b.name, "x", "y", b.percent, b.capital);
+    return storage;
+  }
+  // The names of every entry, inactive ones included.
+  static std::vector<std::string> Names(const BanksStorage& storage) {
+    std::vector<std::string> names;
+    for (std::int32_t i = 0; i < storage.Length(); ++i) {
+      names.push_back(storage.Item(i).GetName());
+    }
+    return names;
+  }
+
+  MessageRecorder messages_;
+};
+
+TEST_F(Storage, NewStorageHoldsOnlyPlaceholders) {
+  struct Case {
+    std::int32_t size;
+    std::int64_t length;
+  };
+  for (const Case c : {Case{3, 3}, Case{1, 1}, Case{0, 0}, Case{-1, 0},
+                       Case{INT32_MIN, 0}}) {
+    SCOPED_TRACE(c.size);
+    const BanksStorage storage(c.size);
+    EXPECT_EQ(storage.Count(), 0);
+    EXPECT_EQ(storage.Length(), c.length);
+    for (std::int32_t i = 0; i < storage.Length(); ++i) {
+      EXPECT_EQ(storage.ItemText(i), kPlaceholderText);
+    }
+  }
+}
+
+TEST_F(Storage, LargestSizeIsAsCheapAsOne) {
+  // Placeholders made one by one would need hundreds of gigabytes here.
+  const BanksStorage storage(INT32_MAX);
+  EXPECT_EQ(storage.Count(), 0);
+  EXPECT_EQ(storage.Length(), INT32_MAX);
+  EXPECT_EQ(storage.ItemText(0), kPlaceholderText);
+  EXPECT_EQ(storage.ItemText(INT32_MAX - 1), kPlaceholderText);
+  EXPECT_EQ(storage.Item(INT32_MAX / 2).GetCapital(), 0);
+}
+
+TEST_F(Storage, AddDiscardsPlaceholders) {
+  BanksStorage storage(3);
+  storage.Add("вега", "центр", "частный", 5, 100);
+  EXPECT_EQ(storage.Count(), 1);
+  EXPECT_EQ(storage.Length(), 1);
+  EXPECT_EQ(storage.ItemText(0), "Вега\rЦентр\rЧастный\r5\r100");
+
+  BanksStorage big(INT32_MAX);
+  big.Add("a", "b", "c", 1, 2);
+  EXPECT_EQ(big.Count(), 1);
+  EXPECT_EQ(big.Length(), 1);
+}
+
+TEST_F(Storage, AddCapitalisesOnlyWhenAllTextsAreFilled) {
+  BanksStorage storage(0);
+  storage.Add("вега", "центр", "частный", 5, 100);
+  storage.Add("вега", "", "частный", 5, 100);
+  EXPECT_EQ(storage.ItemText(0), "Вега\rЦентр\rЧастный\r5\r100");
+  EXPECT_EQ(storage.ItemText(1), "вега\r\rчастный\r5\r100");
+}
+
+TEST_F(Storage, AddKeepsLiveBanksInOrder) {
+  BanksStorage storage(0);
+  for (int i = 0; i < 1000; ++i) {
+    storage.Add("b" + std::to_string(i), "x", "y", i, -i);
+  }
+  ASSERT_EQ(storage.Count(), 1000);
+  ASSERT_EQ(storage.Length(), 1000);
+  for (int i = 0; i < 1000; ++i) {
+    EXPECT_EQ(storage.ItemText(i),
+              "B" + std::to_string(i) + "\rX\rY\r" + std::to_string(i) + "\r" +
+                  std::to_string(-i));
+  }
+}
+
+TEST_F(Storage, ItemTextWritesNumbersPlainly) {
+  BanksStorage storage(0);
+  storage.Add("Вега", "Садовая, 1", "Частный", 7, -150);
+  storage.Add("a", "b", "c", INT32_MIN, INT32_MAX);
+  storage.Add("", "", "", 0, 0);
+  EXPECT_EQ(storage.ItemText(0), "Вега\rСадовая, 1\rЧастный\r7\r-150");
+  EXPECT_EQ(storage.ItemText(1), "A\rB\rC\r-2147483648\r2147483647");
+  EXPECT_EQ(storage.ItemText(2), kPlaceholderText);
+}
+
+TEST_F(Storage, ClearDiscardsEverything) {
+  BanksStorage placeholders(5);
+  placeholders.Clear();
+  EXPECT_EQ(placeholders.Count(), 0);
+  EXPECT_EQ(placeholders.Length(), 0);
+
+  BanksStorage storage = Make({{"A", 1, 0}, {"B", 2, 5}});
+  storage.RemoveBankrupts(1);
+  storage.Clear();
+  EXPECT_EQ(storage.Count(), 0);
+  EXPECT_EQ(storage.Length(), 0);
+  storage.Add("c", "d", "e", 1, 1);
+  EXPECT_EQ(Names(storage), std::vector<std::string>{"C"});
+}
+
+// The exchange sort the register is defined by, to compare against.
+std::vector<std::string> ExchangeSorted(std::vector<Bank> banks, int key) {
+  const auto k = [key](const Bank& b) { return key == 1 ? b.capital : b.percent; };
+  const int n = static_cast<int>(banks.size());
+  for (int i = 1; i <= n - 1; ++i) {
+    for (int j = n - 1; j >= i; --j) {
+      if ((key == 0 || key == 1) && k(banks[j - 1]) < k(banks[j])) {
+        std::swap(banks[j - 1], banks[j]);
+      }
+    }
+  }
+  std::vector<std::string> names;
+  for (const Bank& b : banks) names.push_back(b.name);
+  return names;
+}
+
+TEST_F(Storage, SortOrdersDescendingAndStable) {
+  struct Case {
+    std::vector<Bank> banks;
+    std::uint8_t key;
+    std::vector<std::string> sorted;
+  };
+  const std::vector<Case> cases = {
+      {{{"A", 0, 5}, {"B", 0, -3}, {"C", 0, 0}}, 1, {"A", "C", "B"}},
+      {{{"A", 0, 5}, {"B", 0, 5}, {"C", 0, 7}}, 1, {"C", "A", "B"}},
+      {{{"A", 1, 9}, {"B", 3, 8}, {"C", 3, 7}, {"D", 2, 6}}, 0,
+       {"B", "C", "D", "A"}},
+      // Signed comparison across the whole range.
+      {{{"A", 0, INT32_MIN}, {"B", 0, INT32_MAX}, {"C", 0, -1}}, 1,
+       {"B", "C", "A"}},
+      {{{"A", 0, 1}, {"B", 0, 2}}, 2, {"A", "B"}},
+      {{{"A", 0, 1}, {"B", 0, 2}}, 255, {"A", "B"}},
+      {{{"A", 0, 1}}, 1, {"A"}},
+      {{}, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.sorted));
+    BanksStorage storage = Make(c.banks);
+    storage.Sort(c.key);
+    EXPECT_EQ(Names(storage), c.sorted);
+    EXPECT_EQ(storage.Count(), static_cast<std::int32_t>(c.banks.size()));
+  }
+}
+
+TEST_F(Storage, SortMatchesTheExchangeSort) {
+  std::mt19937 random(20240601);
+  for (int round = 0; round < 200; ++round) {
+    const int n = static_cast<int>(random() % 40);
+    std::vector<Bank> banks;
+    for (int i = 0; i < n; ++i) {
+      // Few distinct keys, so that ties are common.
+      banks.push_back({"B" + std::to_string(i),
+                       static_cast<std::int32_t>(random() % 5) - 2,
+                       static_cast<std::int32_t>(random() % 4) - 1});
+    }
+    for (std::uint8_t key : {0, 1, 3}) {
+      BanksStorage storage = Make(banks);
+      storage.Sort(key);
+      ASSERT_EQ(Names(storage), ExchangeSorted(banks, key))
+          << "round " << round << " key " << int(key);
+    }
+  }
+}
+
+TEST_F(Storage, SortLeavesRemovedBanksBehind) {
+  BanksStorage storage = Make({{"A", 1, 0}, {"B", 2, 5}, {"C", 3, 6}});
+  storage.RemoveBankrupts(1);
+  ASSERT_EQ(Names(storage), (std::vector<std::string>{"C", "B", "A"}));
+  storage.Sort(0);
+  storage.Sort(1);
+  EXPECT_EQ(Names(storage), (std::vector<std::string>{"C", "B", "A"}));
+  EXPECT_EQ(storage.Count(), 2);
+  storage.Add("d", "e", "f", 0, 0);
+  EXPECT_EQ(Names(storage), (std::vector<std::string>{"C", "B", "D"}));
+  EXPECT_EQ(storage.Count(), 3);
+}
+
+TEST_F(Storage, RemoveBankruptsKeepsTheExchangeOrder) {
+  struct Case {
+    std::vector<Bank> banks;
+    std::vector<std::string> after;
+    std::int32_t count;
+  };
+  const std::vector<Case> cases = {
+      // The worked example: capitals 0, 0, 5, 0, 7.
+      {{{"A", 0, 0}, {"B", 0, 0}, {"C", 0, 5}, {"D", 0, 0}, {"E", 0, 7}},
+       {"C", "E", "A", "B", "D"}, 2},
+      // A bankrupt at position 0 goes like any other.
+      {{{"A", 0, 0}, {"B", 0, 1}, {"C", 0, 2}}, {"C", "B", "A"}, 2},
+      // All bankrupt: every exchange is a bank with itself.
+      {{{"A", 0, 0}, {"B", 0, 0}, {"C", 0, 0}}, {"A", "B", "C"}, 0},
+      // A negative capital is no bankruptcy.
+      {{{"A", 0, -1}, {"B", 0, 0}, {"C", 0, INT32_MIN}}, {"A", "C", "B"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.after));
+    BanksStorage storage = Make(c.banks);
+    storage.RemoveBankrupts(1);
+    EXPECT_EQ(Names(storage), c.after);
+    EXPECT_EQ(storage.Count(), c.count);
+    EXPECT_TRUE(messages_.Messages().empty());
+  }
+}
+
+TEST_F(Storage, NoBankruptShowsTheNotice) {
+  struct Case {
+    const char* what;
+    BanksStorage storage;
+    std::uint8_t sw;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"solvent banks", Make({{"A", 0, 1}, {"B", 0, -2}}), 1});
+  cases.push_back({"placeholders only", BanksStorage(3), 1});
+  cases.push_back({"empty", BanksStorage(0), 1});
+  cases.push_back({"switch 0", Make({{"A", 0, 0}, {"B", 0, 1}}), 0});
+  cases.push_back({"switch 2", Make({{"A", 0, 0}, {"B", 0, 1}}), 2});
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages_.Reset();
+    const std::vector<std::string> before = Names(c.storage);
+    const std::int32_t count = c.storage.Count();
+    c.storage.RemoveBankrupts(c.sw);
+    EXPECT_EQ(Names(c.storage), before);
+    EXPECT_EQ(c.storage.Count(), count);
+    EXPECT_EQ(messages_.Messages(), std::vector<MessageRecorder::Message>{kNoBankrupts});
+  }
+}
+
+TEST_F(Storage, SecondRemovalFindsNothing) {
+  BanksStorage storage =
+      Make({{"A", 0, 0}, {"B", 0, 0}, {"C", 0, 5}, {"D", 0, 0}, {"E", 0, 7}});
+  storage.RemoveBankrupts(1);
+  EXPECT_TRUE(messages_.Messages().empty());
+  storage.RemoveBankrupts(1);
+  EXPECT_EQ(storage.Count(), 2);
+  EXPECT_EQ(Names(storage), (std::vector<std::string>{"C", "E", "A", "B", "D"}));
+  EXPECT_EQ(messages_.Messages(), std::vector<MessageRecorder::Message>{kNoBankrupts});
+}
+
+}  // namespace
