@@ -10,13 +10,19 @@
 QString ApplicationTitle(const QString& executablePath);
 
 // True when a window can be shown: a display, or a platform chosen with
-// QT_QPA_PLATFORM. Otherwise the program says so in one line and exits 1.
-bool DisplayAvailable();
+// QT_QPA_PLATFORM. Otherwise says so in one line on standard error, naming
+// the program by its path (argv[0]), and the program exits 1.
+bool DisplayAvailable(const char* programPath = nullptr);
 
 class LedgerApplication : public QApplication {
  public:
   LedgerApplication(int& argc, char** argv);
+  // The application title, which titles the error box.
+  QString Title() const;
   bool notify(QObject* receiver, QEvent* event) override;
+
+ private:
+  QString title_;
 };
 
 // Makes a widget draw as if enabled while it is disabled: its palette's

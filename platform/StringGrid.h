@@ -4,6 +4,7 @@
 // cells never assigned cost nothing).
 #include <QAbstractScrollArea>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@ class StringGrid : public QAbstractScrollArea {
   // The row-count rule: the same count changes nothing; a count below 1 is
   // taken as 1; a count not above the fixed rows first makes the fixed rows
   // count - 1 (so a count of 1 turns the header row into an ordinary row).
+  // The texts of rows cut off are dropped.
   void SetRowCount(int count);
 
   int FixedRows() const;
@@ -39,7 +41,8 @@ class StringGrid : public QAbstractScrollArea {
   int FixedCols() const;
   void SetFixedCols(int count);
 
-  // The text of one cell (UTF-8); empty for a cell never written.
+  // The text of one cell (UTF-8); empty for a cell never written. Writes
+  // outside the grid are ignored; a text ends at its first NUL.
   std::string Cells(int col, int row) const;
   void SetCells(int col, int row, std::string_view text);
 
@@ -68,6 +71,12 @@ class StringGrid : public QAbstractScrollArea {
   void SetCurrentCell(int col, int row);
   // The first row shown below the fixed rows.
   int TopRow() const;
+  // The first column shown right of the fixed columns.
+  int LeftCol() const;
+  // The selected range in cell coordinates (x = column, y = row).
+  QRect Selection() const;
+  // Where a cell lies in the viewport; empty when it is scrolled out of view.
+  QRect CellRect(int col, int row) const;
 
  signals:
   void CurrentCellChanged(int col, int row);
@@ -78,10 +87,21 @@ class StringGrid : public QAbstractScrollArea {
   void mouseMoveEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override;
+  bool event(QEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
 
  private:
+  void ShapeChanged();
+  void UpdateScrollBars();
+  void UpdateRow(int row);
+  void MoveTo(int col, int row, bool extend);
+  void TabStep(bool forward);
+  QPoint CellAt(const QPoint& pos) const;
+
   struct Impl;
   std::unique_ptr<Impl> d;
+  bool updating_ = false;
 };

@@ -1,12 +1,42 @@
 #pragma once
+// The register window: create the register, add and load banks, list, sort,
+// show the highest percent, remove bankrupts.
 #include <QWidget>
 #include <memory>
-namespace Ui { class TForm1; }
+
+#include "Storage.h"
+
+namespace Ui {
+class TForm1;
+}
+
 class TForm1 : public QWidget {
   Q_OBJECT
+
  public:
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
+
+  // All live banks, one row each, numbered from 1.
+  void Show_Grid1(BanksStorage& storage, int n);
+  // The first bank only: the grid shows one data row whatever n is.
+  void Show_Grid2(BanksStorage& storage, int n);
+
+  // The register; absent until "Создать" succeeds.
+  const BanksStorage* Register() const { return BanksArray.get(); }
+
+ public slots:
+  void Button1Click();
+  void Button2Click();
+  void FormCreate();
+  void Button5Click();
+  void Button6Click();
+  void Button8Click();
+  void Button7Click();
+  void Button3Click();
+  void Button4Click();
+
  private:
   std::unique_ptr<Ui::TForm1> ui;
+  std::unique_ptr<BanksStorage> BanksArray;
 };

@@ -1,4 +1,196 @@
 #include "Bank_main.h"
+
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QShowEvent>
+#include <algorithm>
+#include <string>
+
+#include "ErrorBox.h"
+#include "MessageBox.h"
+#include "Numbers.h"
 #include "ui_Bank_main.h"
-TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) { ui->setupUi(this); }
-TForm1::~TForm1() = default;
+
+namespace {
+
+// What every edit box shows while no object exists.
+const QString kPlaceholder = QStringLiteral("Создайте объект");
+
+std::string ToText(const QString& text) { return text.toStdString(); }
+QString ToQString(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// The form gives font heights in pixels (the layout is laid out in pixels),
+// which a Designer form cannot say: each widget carries them in its
+// FontPixelSize property.
+void ApplyPixelFonts(QWidget* root) {
+  QList<QWidget*> widgets = root->findChildren<QWidget*>();
+  widgets.prepend(root);
+  for (QWidget* widget : widgets) {
+    const QVariant size = widget->property("FontPixelSize");
+    if (!size.isValid()) continue;
+    QFont font = widget->font();
+    font.setPixelSize(size.toInt());
+    widget->setFont(font);
+  }
+}
+
+// Labels grow to fit their caption, as the stored widths were measured with
+// another font.
+void FitLabels(QWidget* root) {
+  for (QLabel* label : root->findChildren<QLabel*>()) {
+    label->resize(std::max(label->width(), label->sizeHint().width()),
+                  label->height());
+  }
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+  // The boxes get their placeholder before the change handlers are
+  // connected, so no handler runs while the window is built.
+  ui->setupUi(this);
+  ApplyPixelFonts(this);
+  FitLabels(this);
+  move(260, 170);
+  // This grid is one stop in the tab order: Tab leaves it for the next
+  // control instead of walking its cells.
+  ui->StringGrid1->installEventFilter(this);
+}
+
+TForm1::~TForm1() {
+  // The program is ending. An object still alive is not deleted by the user,
+  // so it shows no deletion notice: its memory is freed with the notice
+  // silenced.
+  if (Bank) {
+    MessageBoxHandler shown =
+        SetMessageBoxHandler([](const std::string&, MessageKind) {});
+    Bank.reset();
+    SetMessageBoxHandler(std::move(shown));
+  }
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    FormShow();
+  }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui->StringGrid1 && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain =
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+      const bool forward = key->key() == Qt::Key_Tab &&
+                           !(key->modifiers() & Qt::ShiftModifier);
+      focusNextPrevChild(forward);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::FormShow() {
+  HandleErrors([&] {
+    ui->StringGrid1->SetCells(1, 0, "Банк");
+    ui->StringGrid1->SetCells(0, 1, "Название");
+    ui->StringGrid1->SetCells(0, 2, "Адрес");
+    ui->StringGrid1->SetCells(0, 3, "Статус");
+    ui->StringGrid1->SetCells(0, 4, "Проценты");
+  });
+}
+
+void TForm1::Button1Click() {
+  HandleErrors([&] {
+    // The creation notice shows inside the constructor, before anything in
+    // the window changes.
+    Bank = std::make_unique<Banks>("Название не указано", "Адрес не указан",
+                                   "Статус не указан", 0);
+    ui->Edit1->setEnabled(true);
+    ui->Edit2->setEnabled(true);
+    ui->Edit3->setEnabled(true);
+    ui->Edit4->setEnabled(true);
+    // Each box holds the placeholder, so each assignment runs its change
+    // handler, which writes the value back and fills its cell.
+    ui->Edit1->setText(ToQString(Bank->GetName()));
+    ui->Edit2->setText(ToQString(Bank->GetAddress()));
+    ui->Edit3->setText(ToQString(Bank->GetStatus()));
+    ui->Edit4->setText(ToQString(FormatInteger(Bank->GetPercent())));
+    ui->StringGrid1->SetCells(1, 1, Bank->GetName());
+    ui->StringGrid1->SetCells(1, 2, Bank->GetAddress());
+    ui->StringGrid1->SetCells(1, 3, Bank->GetStatus());
+    ui->StringGrid1->SetCells(1, 4, FormatInteger(Bank->GetPercent()));
+    ui->Button2->setEnabled(true);
+    ui->Button1->setEnabled(false);
+  });
+}
+
+void TForm1::Button2Click() {
+  HandleErrors([&] {
+    // The deletion notice shows while the boxes and the grid still hold the
+    // values; the pointer is cleared with the delete.
+    Bank.reset();
+    ui->Edit1->setEnabled(false);
+    ui->Edit2->setEnabled(false);
+    ui->Edit3->setEnabled(false);
+    ui->Edit4->setEnabled(false);
+    // The change handlers see the placeholder (for Edit4 no number) and
+    // leave the object alone.
+    ui->Edit1->setText(kPlaceholder);
+    ui->Edit2->setText(kPlaceholder);
+    ui->Edit3->setText(kPlaceholder);
+    ui->Edit4->setText(kPlaceholder);
+    for (int row = 1; row <= 4; ++row) ui->StringGrid1->SetCells(1, row, "");
+    ui->Button1->setEnabled(true);
+    ui->Button2->setEnabled(false);
+  });
+}
+
+void TForm1::Edit1Change() {
+  HandleErrors([&] {
+    const QString text = ui->Edit1->text();
+    if (text == kPlaceholder) return;
+    Bank->SetName(ToText(text));
+    ui->StringGrid1->SetCells(1, 1, Bank->GetName());
+  });
+}
+
+void TForm1::Edit2Change() {
+  HandleErrors([&] {
+    const QString text = ui->Edit2->text();
+    if (text == kPlaceholder) return;
+    Bank->SetAddress(ToText(text));
+    ui->StringGrid1->SetCells(1, 2, Bank->GetAddress());
+  });
+}
+
+void TForm1::Edit3Change() {
+  HandleErrors([&] {
+    const QString text = ui->Edit3->text();
+    if (text == kPlaceholder) return;
+    Bank->SetStatus(ToText(text));
+    ui->StringGrid1->SetCells(1, 3, Bank->GetStatus());
+  });
+}
+
+void TForm1::Edit4Change() {
+  HandleErrors([&] {
+    const std::string text = ToText(ui->Edit4->text());
+    const ParsedInteger parsed = ParseInteger(text);
+    // Not a number (yet): the percent and its cell keep the last valid one.
+    if (parsed.ErrorPos != 0) return;
+    Bank->SetPercent(parsed.Value);
+    // The cell shows the text as typed: 007 stays 007.
+    ui->StringGrid1->SetCells(1, 4, text);
+  });
+}
+
+void TForm1::Button6Click() {
+  HandleErrors([&] { close(); });
+}

@@ -1,8 +1,9 @@
 #pragma once
-// The one bank object of Ledgeone. It keeps its values as given and announces
-// its creation and its deletion in a message box.
+// The one bank object of Ledgeone. It keeps its values exactly as given and
+// announces its creation and its deletion in a message box.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 class Banks {
  public:

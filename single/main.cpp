@@ -1,7 +1,7 @@
 #include "Bank_main.h"
 #include "Application.h"
 int main(int argc, char** argv) {
-  if (!DisplayAvailable()) return 1;
+  if (!DisplayAvailable(argc > 0 ? argv[0] : nullptr)) return 1;
   LedgerApplication app(argc, argv);
   TForm1 form;
   form.show();

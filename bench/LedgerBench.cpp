@@ -1,0 +1,391 @@
+// Speed and memory of Ledgerow at a million banks. Every figure is measured
+// in the same run as its reference, and the ratios are printed at the end:
+//   load    LoadFromFile of a 1,000,000-record file / a bare read of it
+//   sort    Sort by capital of 1,000,000 banks / std::stable_sort of their
+//           capitals; at 20,000 banks, the exchange sort that the register
+//           is specified by / Sort
+//   add     2,000,000 Add calls / 1,000,000
+//   display Show_Grid1 of 1,000,000 banks in the real window / the same row
+//           texts built with ItemText alone
+//   e2e     the window driven through its buttons in a fresh process: each
+//           command's time, and the peak memory against the file's size
+// Runs offscreen; the bank file lives in the temporary folder for the run.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BankFileWriter.h"
+#include "Banks_main.h"
+#include "CatchFile.h"
+#include "MessageRecorder.h"
+#include "Numbers.h"
+#include "StringGrid.h"
+#include "Storage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::int32_t kMillion = 1'000'000;
+constexpr std::int32_t kExchangeBanks = 20'000;
+
+// ---------------------------------------------------------------- data
+
+// A million records of plausible banks: Cyrillic texts of 7 to 16
+// characters (so most need heap room in UTF-8), percents 0..30 and capitals
+// spread over the whole 32-bit range.
+void WriteBenchFile(const fs::path& file, std::int32_t records) {
+  static const char* const names[] = {"альфа", "вега", "звезда", "центральный",
+                                      "восток", "северный", "меридиан",
+                                      "капитал", "развитие", "народный"};
+  static const char* const streets[] = {"ул. Садовая, ", "пр. Мира, ",
+                                        "ул. Ленина, ", "наб. Невы, "};
+  static const char* const statuses[] = {"частный", "государственный",
+                                         "акционерный", "кооперативный"};
+  std::mt19937 random(2024);
+  std::uniform_int_distribution<std::int32_t> percent(0, 30);
+  std::uniform_int_distribution<std::int32_t> capital(INT32_MIN, INT32_MAX);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  constexpr std::int32_t kChunk = 10'000;
+  for (std::int32_t done = 0; done < records; done += kChunk) {
+    std::vector<BankRecord> chunk;
+    for (std::int32_t i = done; i < std::min(records, done + kChunk); ++i) {
+      chunk.emplace_back(std::string(names[i % 10]) + " " + std::to_string(i % 1000),
+                         streets[i % 4] + std::to_string(i % 200),
+                         statuses[i % 4], percent(random), capital(random));
+    }
+    const std::string bytes = BankFileBytes(chunk);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+struct Data {
+  fs::path dir;
+  fs::path file;
+  std::unique_ptr<BanksStorage> loaded;  // the file's banks
+  std::vector<std::int32_t> capitals;    // theirs, in file order
+};
+
+Data& Shared() {
+  static Data data;
+  return data;
+}
+
+long PeakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// ---------------------------------------------------------------- load
+
+void BM_BareRead(benchmark::State& state) {
+  for (auto _ : state) {
+    std::ifstream in(Shared().file, std::ios::binary);
+    std::string bytes(fs::file_size(Shared().file), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    benchmark::DoNotOptimize(bytes.data());
+    if (!in) state.SkipWithError("read failed");
+  }
+}
+BENCHMARK(BM_BareRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadFromFile(benchmark::State& state) {
+  for (auto _ : state) {
+    BanksStorage storage(0);
+    LoadFromFile(storage, Shared().file);
+    if (storage.Count() != kMillion) state.SkipWithError("wrong count");
+    state.PauseTiming();  // freeing the banks is not part of the load
+    storage.Clear();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------- sort
+
+// A register of the first n banks of the file, in file order.
+std::unique_ptr<BanksStorage> FirstBanks(std::int32_t n) {
+  auto storage = std::make_unique<BanksStorage>(0);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const Bankz& bank = Shared().loaded->Item(i);
+    storage->Add(bank.GetName(), bank.GetAddress(), bank.GetStatus(),
+                 bank.GetPercent(), bank.GetCapital());
+  }
+  return storage;
+}
+
+// Sort by capital. Before each pass the banks are put into the order of
+// their percents, which is random with respect to their capitals.
+void BM_SortByCapital(benchmark::State& state) {
+  auto storage = FirstBanks(static_cast<std::int32_t>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    storage->Sort(0);
+    state.ResumeTiming();
+    storage->Sort(1);
+  }
+}
+BENCHMARK(BM_SortByCapital)->Arg(kMillion)->Arg(kExchangeBanks)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StableSortInts(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const std::vector<std::int32_t> source(Shared().capitals.begin(),
+                                         Shared().capitals.begin() + n);
+  std::vector<std::int32_t> values;
+  for (auto _ : state) {
+    state.PauseTiming();
+    values = source;
+    state.ResumeTiming();
+    std::stable_sort(values.begin(), values.end(), std::greater<>());
+    benchmark::DoNotOptimize(values.data());
+  }
+}
+BENCHMARK(BM_StableSortInts)->Arg(kMillion)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The register's sort exactly as specified: an array of references to banks,
+// neighbours exchanged when the first has the strictly smaller capital.
+void ExchangeSortByCapital(std::vector<const Bankz*>& items, std::int32_t count) {
+  for (std::int32_t i = 1; i <= count - 1; ++i) {
+    for (std::int32_t j = count - 1; j >= i; --j) {
+      if (items[j - 1]->GetCapital() < items[j]->GetCapital())
+        std::swap(items[j - 1], items[j]);
+    }
+  }
+}
+
+void BM_ExchangeSort(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  std::vector<const Bankz*> source;
+  for (std::int32_t i = 0; i < n; ++i) source.push_back(&Shared().loaded->Item(i));
+  std::vector<const Bankz*> items;
+  for (auto _ : state) {
+    state.PauseTiming();
+    items = source;
+    state.ResumeTiming();
+    ExchangeSortByCapital(items, n);
+    benchmark::DoNotOptimize(items.data());
+  }
+}
+BENCHMARK(BM_ExchangeSort)->Arg(kExchangeBanks)->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->Iterations(2);
+
+// ---------------------------------------------------------------- add
+
+void BM_Add(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  for (auto _ : state) {
+    auto storage = std::make_unique<BanksStorage>(3);
+    for (std::int32_t i = 0; i < n; ++i) storage->Add("вега", "центр", "частный", 5, i);
+    benchmark::DoNotOptimize(storage->Count());
+    state.PauseTiming();
+    storage.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Add)->Arg(kMillion)->Arg(2 * kMillion)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// ---------------------------------------------------------------- display
+
+TForm1& Window() {
+  static TForm1* form = [] {
+    auto* f = new TForm1;
+    f->show();
+    QTest::qWaitForWindowExposed(f);
+    return f;
+  }();
+  return *form;
+}
+
+// What Show_Grid1 hands the grid, without the grid.
+void BM_ItemTexts(benchmark::State& state) {
+  BanksStorage& storage = *Shared().loaded;
+  std::string row;
+  for (auto _ : state) {
+    for (std::int32_t i = 0; i < storage.Count(); ++i) {
+      row.assign(FormatInteger(i + 1));
+      row += '\r';
+      row += storage.ItemText(i);
+      benchmark::DoNotOptimize(row.data());
+    }
+  }
+}
+BENCHMARK(BM_ItemTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The window's display of all banks, repainting included.
+void BM_ShowGrid1(benchmark::State& state) {
+  BanksStorage& storage = *Shared().loaded;
+  TForm1& form = Window();
+  for (auto _ : state) {
+    form.Show_Grid1(storage, storage.Count());
+    QCoreApplication::processEvents();
+  }
+  auto* grid = form.findChild<StringGrid*>("StringGrid1");
+  if (grid->RowCount() != kMillion + 1 || grid->Cells(5, kMillion).empty())
+    state.SkipWithError("grid not filled");
+}
+BENCHMARK(BM_ShowGrid1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------- e2e
+
+// Runs in a process of its own (ledger_bench --e2e FILE), so that its peak
+// memory is the program's own. Prints "name value" lines.
+int RunEndToEnd(const char* file) {
+  MessageRecorder messages;
+  TForm1 form;
+  form.show();
+  QTest::qWaitForWindowExposed(&form);
+  auto edit = [&](const char* name) { return form.findChild<QLineEdit*>(name); };
+  auto click = [&](const char* name, const char* label) {
+    const auto start = std::chrono::steady_clock::now();
+    QTest::mouseClick(form.findChild<QPushButton*>(name), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const std::chrono::duration<double, std::milli> took =
+        std::chrono::steady_clock::now() - start;
+    std::printf("ms %s %.1f\n", label, took.count());
+  };
+  const long startKb = PeakKilobytes();
+  QTest::keyClicks(edit("Edit5"), "1");
+  click("Button2", "Создать");
+  edit("Edit6")->setText(QString::fromLocal8Bit(file));
+  click("Button3", "Загрузить");
+  click("Button5", "Отсортировать_по_капиталу");
+  click("Button6", "Наибольший_процент");
+  click("Button8", "Вывести_все_банки");
+  auto* grid = form.findChild<StringGrid*>("StringGrid1");
+  const bool ok = form.Register() && form.Register()->Count() == kMillion &&
+                  grid->RowCount() == kMillion + 1 && messages.Messages().size() == 1;
+  std::printf("kb start %ld\nkb peak %ld\nok %d\n", startKb, PeakKilobytes(), ok ? 1 : 0);
+  return ok ? 0 : 1;
+}
+
+std::map<std::string, double> EndToEndInChild(const char* self) {
+  const std::string command = std::string("'") + self + "' --e2e '" +
+                              Shared().file.string() + "'";
+  std::map<std::string, double> figures;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return figures;
+  char line[256];
+  std::vector<std::string> order;
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::istringstream in(line);
+    std::string kind, name;
+    double value = 0;
+    in >> kind >> name >> value;
+    figures[kind + " " + name] = value;
+  }
+  figures["exit"] = pclose(pipe);
+  return figures;
+}
+
+// ---------------------------------------------------------------- ratios
+
+// Keeps each benchmark's time per iteration (seconds) for the ratios.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.iterations > 0 && run.run_type == Run::RT_Iteration)
+        seconds[run.benchmark_name()] =
+            run.real_accumulated_time / static_cast<double>(run.iterations);
+    }
+  }
+  std::map<std::string, double> seconds;
+};
+
+void PrintRatio(const Collector& c, const char* what, const std::string& figure,
+                const std::string& reference, double goal) {
+  const auto f = c.seconds.find(figure), r = c.seconds.find(reference);
+  if (f == c.seconds.end() || r == c.seconds.end()) {
+    std::printf("%-44s (not run)\n", what);
+    return;
+  }
+  const double ratio = f->second / r->second;
+  std::printf("%-44s %9.1f ms / %9.1f ms = %7.2f", what, f->second * 1e3,
+              r->second * 1e3, ratio);
+  if (goal > 0) std::printf("   goal <= %.1f: %s", goal, ratio <= goal ? "met" : "MISSED");
+  std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  if (argc == 3 && std::strcmp(argv[1], "--e2e") == 0) return RunEndToEnd(argv[2]);
+
+  Data& data = Shared();
+  data.dir = fs::temp_directory_path() / ("ledger_bench_" + std::to_string(::getpid()));
+  fs::create_directories(data.dir);
+  data.file = data.dir / "Banks.txt";
+  std::fprintf(stderr, "writing %d records to %s\n", kMillion, data.file.c_str());
+  WriteBenchFile(data.file, kMillion);
+  data.loaded = std::make_unique<BanksStorage>(0);
+  LoadFromFile(*data.loaded, data.file);  // also brings the file into the page cache
+  for (std::int32_t i = 0; i < data.loaded->Count(); ++i)
+    data.capitals.push_back(data.loaded->Item(i).GetCapital());
+
+  benchmark::Initialize(&argc, argv);
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+
+  const auto e2e = EndToEndInChild(argv[0]);
+  const double fileMb = static_cast<double>(fs::file_size(data.file)) / 1e6;
+  fs::remove_all(data.dir);
+
+  std::printf("\n== ratios (same run)\n");
+  PrintRatio(collector, "load: LoadFromFile / bare read", "BM_LoadFromFile/real_time",
+             "BM_BareRead/real_time", 3);
+  PrintRatio(collector, "sort 1M: Sort(1) / std::stable_sort ints",
+             "BM_SortByCapital/1000000/real_time", "BM_StableSortInts/1000000/real_time", 3);
+  PrintRatio(collector, "sort 20k: exchange sort / Sort(1)",
+             "BM_ExchangeSort/20000/real_time/iterations:2",
+             "BM_SortByCapital/20000/real_time", 0);
+  PrintRatio(collector, "add: 2M Add / 1M Add", "BM_Add/2000000/real_time",
+             "BM_Add/1000000/real_time", 2.3);
+  PrintRatio(collector, "display: Show_Grid1 / ItemText rows", "BM_ShowGrid1/real_time",
+             "BM_ItemTexts/real_time", 3);
+
+  std::printf("\n== end to end (own process, %.1f MB file)\n", fileMb);
+  for (const char* command : {"Создать", "Загрузить", "Отсортировать_по_капиталу",
+                              "Наибольший_процент", "Вывести_все_банки"}) {
+    const auto it = e2e.find(std::string("ms ") + command);
+    std::printf("  %-30s %9.1f ms\n", command, it == e2e.end() ? -1.0 : it->second);
+  }
+  const auto peak = e2e.find("kb peak");
+  const auto start = e2e.find("kb start");
+  if (peak != e2e.end() && start != e2e.end()) {
+    const double peakMb = peak->second * 1024 / 1e6;
+    std::printf("  window before the commands   %9.1f MB\n", start->second * 1024 / 1e6);
+    std::printf("  peak memory (ru_maxrss)      %9.1f MB = %.2f x file   goal <= 6: %s\n",
+                peakMb, peakMb / fileMb, peakMb / fileMb <= 6 ? "met" : "MISSED");
+  }
+  const bool e2eOk = e2e.count("ok") && e2e.at("ok") == 1 && e2e.at("exit") == 0;
+  if (!e2eOk) std::printf("  end-to-end run FAILED\n");
+  benchmark::Shutdown();
+  return e2eOk ? 0 : 1;
+}

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QScreen>
+#include <QTimer>
+
+#include "Application.h"
+#include "MessageBox.h"
+#include "MessageDialog.h"
+#include "StringGrid.h"
+
+namespace {
+
+TEST(ApplicationTitle, IsTheFileNameCutAtItsFirstDotAndLowerCasedAfterTheFirstChar) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/opt/BANKS.EXE", "Banks"},
+      {"BANKS.EXE", "Banks"},
+      {"Ledgerow", "Ledgerow"},
+      {"/work/build/register/Ledgerow", "Ledgerow"},
+      {"/x/LEDGER.ONE.EXE", "Ledger"},
+      {"/x/bANK", "bank"},
+      {"/x/БАНКИ.exe", "Банки"},
+      {"C:\\Programs\\BANKS.EXE", "Banks"},
+      {"/x/B", "B"},
+  };
+  for (auto [path, title] : cases) EXPECT_EQ(ApplicationTitle(path), QString::fromUtf8(title)) << path;
+}
+
+// What the real message box showed.
+struct ShownBox {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QStringList buttons;
+  bool modal = false;
+  QPoint centre;
+};
+
+ShownBox ShowAndPressOk(const std::string& text, MessageKind kind) {
+  ShownBox shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown.title = box->windowTitle();
+    shown.text = box->text();
+    shown.icon = box->icon();
+    for (QAbstractButton* b : box->buttons()) shown.buttons << b->text();
+    shown.modal = box->isModal();
+    shown.centre = box->frameGeometry().center();
+    box->button(QMessageBox::Ok)->click();
+  });
+  ShowMessageBox(text, kind);
+  return shown;
+}
+
+TEST(MessageDialogs, ShowTitleIconAndOneOkButtonByKind) {
+  InstallMessageDialogs("Banks");
+  struct Case {
+    MessageKind kind;
+    const char* title;
+    QMessageBox::Icon icon;
+  };
+  const Case cases[] = {
+      {MessageKind::Information, "Information", QMessageBox::Information},
+      {MessageKind::Warning, "Warning", QMessageBox::Warning},
+      {MessageKind::Error, "Banks", QMessageBox::Critical},
+  };
+  const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+  for (const Case& c : cases) {
+    const ShownBox shown = ShowAndPressOk("Указанного файла нет", c.kind);
+    EXPECT_EQ(shown.title, c.title);
+    EXPECT_EQ(shown.text, QString::fromUtf8("Указанного файла нет"));
+    EXPECT_EQ(shown.icon, c.icon);
+    EXPECT_EQ(shown.buttons, QStringList{"OK"});
+    EXPECT_TRUE(shown.modal);
+    EXPECT_LE((shown.centre - screenCentre).manhattanLength(), 2);
+  }
+  SetMessageBoxHandler({});
+}
+
+bool SameImage(QWidget& w, QWidget& other) { return w.grab().toImage() == other.grab().toImage(); }
+
+// A disabled group box with its controls, drawn once as it is and once with
+// the enabled look kept.
+TEST(KeepLookWhenDisabled, DisabledGroupAndGridLookEnabled) {
+  auto makeGroup = [] {
+    auto* group = new QGroupBox(QString::fromUtf8("Добавить банк"));
+    group->resize(200, 120);
+    auto* edit = new QLineEdit(QString::fromUtf8("Создайте массив"), group);
+    edit->setGeometry(8, 24, 177, 24);
+    auto* button = new QPushButton(QString::fromUtf8("Добавить запись"), group);
+    button->setGeometry(8, 60, 177, 33);
+    return std::unique_ptr<QGroupBox>(group);
+  };
+  auto enabled = makeGroup();
+  auto plain = makeGroup();
+  auto kept = makeGroup();
+  plain->setEnabled(false);
+  KeepLookWhenDisabled(kept.get());
+  kept->setEnabled(false);
+  EXPECT_FALSE(SameImage(*enabled, *plain)) << "Qt greys a disabled group by default";
+  EXPECT_TRUE(SameImage(*enabled, *kept));
+  kept->grab().save("/tmp/disabled-group.png");
+
+  // The grid keeps its look by itself, scroll bars included.
+  StringGrid on, off;
+  for (StringGrid* g : {&on, &off}) {
+    g->resize(200, 100);
+    g->SetRowCount(20);
+    g->SetRowText(0, "№\rНазвание");
+    g->SetRowText(1, "1\rБанк");
+    g->show();
+  }
+  off.setEnabled(false);
+  QApplication::processEvents();
+  ASSERT_TRUE(off.verticalScrollBar()->isVisible());
+  EXPECT_TRUE(SameImage(on, off));
+}
+
+}  // namespace

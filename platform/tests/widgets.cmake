@@ -1,0 +1,14 @@
+# Tests of the Qt widgets and dialogs; they run without a display.
+add_executable(widget_tests
+  StringGridTest.cpp
+  ApplicationTest.cpp
+  WidgetTestMain.cpp
+)
+target_link_libraries(widget_tests PRIVATE ledger_widgets Qt6::Test GTest::gtest)
+gtest_discover_tests(widget_tests
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+  DISCOVERY_TIMEOUT 30)
+
+# Draws a grid and a disabled group box to PNG files for a look by eye.
+add_executable(widget_screenshots WidgetScreenshots.cpp)
+target_link_libraries(widget_screenshots PRIVATE ledger_widgets)

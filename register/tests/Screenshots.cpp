@@ -1,0 +1,58 @@
+// Saves pictures of the real window, drawn offscreen:
+//   ledgerow_screenshots OUTPUT_FOLDER [EXAMPLES_FOLDER]
+// ledgerow-start.png at start, ledgerow-loaded.png after "Создать" with 3
+// and "Загрузить" of Banks.txt from the examples folder.
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <cstdio>
+
+#include "Banks_main.h"
+#include "MessageBox.h"
+
+namespace {
+
+bool Save(QWidget& window, const QString& file) {
+  QApplication::processEvents();
+  if (window.grab().save(file)) return true;
+  std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [EXAMPLES_FOLDER]\n", argv[0]);
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const QDir output(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
+  const QString examples =
+      argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(LEDGER_EXAMPLES_DIR);
+  // "Загрузить" offers "Banks.txt", a name relative to the working folder.
+  if (!QDir::setCurrent(examples)) {
+    std::fprintf(stderr, "no folder %s\n", qPrintable(examples));
+    return 1;
+  }
+  // The boxes would wait for OK; their texts go to standard error instead.
+  SetMessageBoxHandler([](const std::string& text, MessageKind) {
+    std::fprintf(stderr, "message: %s\n", text.c_str());
+  });
+
+  TForm1 form;
+  form.show();
+  form.activateWindow();
+  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  if (!Save(form, output.filePath("ledgerow-start.png"))) return 1;
+
+  auto* size = form.findChild<QLineEdit*>("Edit5");
+  QTest::keyClicks(size, "3");
+  QTest::mouseClick(form.findChild<QPushButton*>("Button2"), Qt::LeftButton);
+  QTest::mouseClick(form.findChild<QPushButton*>("Button3"), Qt::LeftButton);
+  if (!Save(form, output.filePath("ledgerow-loaded.png"))) return 1;
+  return 0;
+}

@@ -1,0 +1,17 @@
+# The window tests drive the real TForm1 and EditBox with Qt Test's key and
+# mouse events, offscreen.
+add_executable(ledgeone_window_tests
+  WindowTestMain.cpp
+  WindowTest.cpp
+  EditBoxTest.cpp
+  KeyTyping.h
+)
+target_link_libraries(ledgeone_window_tests PRIVATE
+  ledgeone_window Qt6::Test GTest::gtest)
+gtest_discover_tests(ledgeone_window_tests
+  PROPERTIES ENVIRONMENT "${LEDGER_TEST_ENV}")
+
+# Not a test: shows the window with an object created and edited and saves
+# it as a PNG (argv[1], default docs/ledgeone.png).
+add_executable(ledgeone_screenshot Screenshot.cpp KeyTyping.h)
+target_link_libraries(ledgeone_screenshot PRIVATE ledgeone_window Qt6::Test)
