@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Remakes the README's screenshots from the real windows (no display needed).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" build
+export QT_QPA_PLATFORM=offscreen
+"$root/build/register/tests/ledgerow_screenshots" "$root/docs" "$root/examples"
+"$root/build/single/tests/ledgeone_screenshot" "$root/docs/ledgeone.png"
+echo "Screenshots written to docs/"
