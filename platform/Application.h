@@ -24,9 +24,3 @@ class LedgerApplication : public QApplication {
  private:
   QString title_;
 };
-
-// Makes a widget draw as if enabled while it is disabled: its palette's
-// disabled colours become the active ones, for it and its children. Input
-// still goes nowhere while it is disabled.
-class QWidget;
-void KeepLookWhenDisabled(QWidget* widget);

@@ -1,6 +1,7 @@
 #include "StringGrid.h"
 
 #include "Application.h"
+#include "FormLook.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -568,10 +569,15 @@ QRect StringGrid::Selection() const {
 void StringGrid::SetRowCount(int count) {
   if (count == d->rows.Count()) return;
   count = std::max(count, 1);
-  if (count <= d->rows.Fixed()) d->rows.SetFixed(count - 1);
+  const bool fixedChanged = count <= d->rows.Fixed();
+  if (fixedChanged) d->rows.SetFixed(count - 1);
   d->rows.SetCount(count);
   d->store.Truncate(count);
-  ShapeChanged();
+  if (fixedChanged) {
+    HomeCurrentCell();
+  } else {
+    ShapeChanged();
+  }
 }
 
 void StringGrid::SetColCount(int count) {
@@ -596,12 +602,28 @@ void StringGrid::SetColCount(int count) {
 
 void StringGrid::SetFixedRows(int count) {
   d->rows.SetFixed(std::clamp(count, 0, d->rows.Count() - 1));
-  ShapeChanged();
+  HomeCurrentCell();
 }
 
 void StringGrid::SetFixedCols(int count) {
   d->cols.SetFixed(std::clamp(count, 0, d->cols.Count() - 1));
+  HomeCurrentCell();
+}
+
+// A change of the fixed rows or columns starts the grid afresh: the current
+// cell and the view go to the first cell that is not fixed.
+void StringGrid::HomeCurrentCell() {
+  Impl& g = *d;
+  const int col = g.cols.Fixed(), row = g.rows.Fixed();
+  g.anchorCol = col;
+  g.anchorRow = row;
+  g.cols.SetFirst(col);
+  g.rows.SetFirst(row);
+  const bool moved = col != g.col || row != g.row;
+  g.col = col;
+  g.row = row;
   ShapeChanged();
+  if (moved) emit CurrentCellChanged(col, row);
 }
 
 std::string StringGrid::Cells(int col, int row) const {

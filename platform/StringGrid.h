@@ -95,6 +95,7 @@ class StringGrid : public QAbstractScrollArea {
 
  private:
   void ShapeChanged();
+  void HomeCurrentCell();
   void UpdateScrollBars();
   void UpdateRow(int row);
   void MoveTo(int col, int row, bool extend);

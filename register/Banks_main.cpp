@@ -1,17 +1,13 @@
 #include "Banks_main.h"
 
 #include <QFile>
-#include <QFont>
-#include <QPalette>
-#include <QStyle>
-#include <QStyleFactory>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <new>
 #include <string>
 
-#include "Application.h"
+#include "FormLook.h"
 #include "CatchFile.h"
 #include "ErrorBox.h"
 #include "MessageBox.h"
@@ -20,9 +16,6 @@
 #include "ui_Banks_main.h"
 
 namespace {
-
-const char kSansFamily[] = "Liberation Sans";
-const char kSerifFamily[] = "Liberation Serif";
 
 const char kAddFailed[] =
     "Произошла ошибка. Возможно, вы забыли заполнить одно из полей. "
@@ -55,42 +48,8 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
   ui->setupUi(this);
 
-  // Pixel sizes do not fit in the form, so the fonts are set here. The
-  // family is set once on the window; the controls inherit it.
-  QFont windowFont(kSansFamily);
-  windowFont.setStyleHint(QFont::SansSerif);
-  windowFont.setPixelSize(11);
-  setFont(windowFont);
-
-  const struct {
-    QWidget* control;
-    int pixelSize;
-  } sizes[] = {
-      {ui->StringGrid1, 13}, {ui->GroupBox1, 14}, {ui->Label2, 12},
-      {ui->Label3, 12},      {ui->Label4, 12},    {ui->Label5, 12},
-      {ui->Label6, 12},      {ui->Edit5, 13},     {ui->Edit6, 15},
-      {ui->Button4, 15},
-  };
-  for (const auto& entry : sizes) {
-    QFont font = entry.control->font();
-    font.setPixelSize(entry.pixelSize);
-    entry.control->setFont(font);
-  }
-
-  QFont titleFont(kSerifFamily);
-  titleFont.setStyleHint(QFont::Serif);
-  titleFont.setPixelSize(20);
-  titleFont.setBold(true);
-  titleFont.setItalic(true);
-  ui->Label1->setFont(titleFont);
-  QPalette titlePalette = ui->Label1->palette();
-  titlePalette.setColor(QPalette::WindowText, QColor(128, 128, 0));
-  ui->Label1->setPalette(titlePalette);
-
-  // Labels take the size of their captions.
-  for (QLabel* label :
-       {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6})
-    label->adjustSize();
+  ApplyPixelFonts(this);
+  FitLabels(this);
 
   // Disabled group boxes, their contents and the grid look as when enabled;
   // only the buttons below the grid are greyed.
@@ -99,13 +58,7 @@ TForm1::TForm1(QWidget* parent)
         static_cast<QWidget*>(ui->GroupBox3), static_cast<QWidget*>(ui->StringGrid1)})
     KeepLookWhenDisabled(control);
 
-  // The group boxes' frames run through the middle of their titles, as the
-  // stored positions of their contents expect; the default style puts the
-  // frame below the title, across the first row of contents.
-  if (QStyle* frameStyle = QStyleFactory::create("Windows")) {
-    frameStyle->setParent(this);
-    for (QWidget* box : {ui->GroupBox1, ui->GroupBox2, ui->GroupBox3}) box->setStyle(frameStyle);
-  }
+  for (QGroupBox* box : {ui->GroupBox1, ui->GroupBox2, ui->GroupBox3}) FrameThroughTitle(box);
 
   move(246, 261);
 

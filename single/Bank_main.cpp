@@ -4,10 +4,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QShowEvent>
-#include <algorithm>
 #include <string>
 
 #include "ErrorBox.h"
+#include "FormLook.h"
 #include "MessageBox.h"
 #include "Numbers.h"
 #include "ui_Bank_main.h"
@@ -22,30 +22,6 @@ QString ToQString(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-// The form gives font heights in pixels (the layout is laid out in pixels),
-// which a Designer form cannot say: each widget carries them in its
-// FontPixelSize property.
-void ApplyPixelFonts(QWidget* root) {
-  QList<QWidget*> widgets = root->findChildren<QWidget*>();
-  widgets.prepend(root);
-  for (QWidget* widget : widgets) {
-    const QVariant size = widget->property("FontPixelSize");
-    if (!size.isValid()) continue;
-    QFont font = widget->font();
-    font.setPixelSize(size.toInt());
-    widget->setFont(font);
-  }
-}
-
-// Labels grow to fit their caption, as the stored widths were measured with
-// another font.
-void FitLabels(QWidget* root) {
-  for (QLabel* label : root->findChildren<QLabel*>()) {
-    label->resize(std::max(label->width(), label->sizeHint().width()),
-                  label->height());
-  }
-}
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -55,6 +31,7 @@ TForm1::TForm1(QWidget* parent)
   ui->setupUi(this);
   ApplyPixelFonts(this);
   FitLabels(this);
+  FrameThroughTitle(ui->GroupBox1);
   move(260, 170);
   // This grid is one stop in the tab order: Tab leaves it for the next
   // control instead of walking its cells.

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "Application.h"
+#include "FormLook.h"
 #include "MessageBox.h"
 #include "MessageDialog.h"
 #include "StringGrid.h"

@@ -73,6 +73,20 @@ TEST(StringGridRowCount, OrdinaryHeaderRowCanBeSelectedAndScrolls) {
   EXPECT_TRUE(g.grid.CellRect(0, 0).isEmpty());
 }
 
+TEST(StringGridRowCount, CurrentCellStartsAtTheFirstCellThatIsNotFixed) {
+  RegisterGrid g;  // no fixed column, one fixed row
+  EXPECT_EQ(g.grid.Col(), 0);
+  EXPECT_EQ(g.grid.Row(), 1);
+  g.grid.SetRowCount(1);  // the header row turns ordinary and becomes current
+  EXPECT_EQ(g.grid.Col(), 0);
+  EXPECT_EQ(g.grid.Row(), 0);
+  StringGrid single;  // one fixed row and one fixed column
+  single.setProperty("ColCount", 2);
+  single.setProperty("RowCount", 5);
+  EXPECT_EQ(single.Col(), 1);
+  EXPECT_EQ(single.Row(), 1);
+}
+
 TEST(StringGridRowCount, ShrinkingDropsTheRowsCutOff) {
   RegisterGrid g;
   g.grid.SetRowCount(4);
