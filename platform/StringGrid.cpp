@@ -287,6 +287,7 @@ struct StringGrid::Impl {
   Axis cols{5, 1, 64};
   Axis rows{5, 1, 24};
   RowStore store;
+  bool tabsMoveCells = false;
   int col = 1, row = 1;              // the current cell
   int anchorCol = 1, anchorRow = 1;  // the other corner of the selection
   bool dragging = false;
@@ -971,14 +972,12 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
       col = g.cols.Count() - 1;
       if (ctrl) row = g.rows.Count() - 1;
       break;
-    case Qt::Key_Tab: TabStep(true); return;
-    case Qt::Key_Backtab: TabStep(false); return;
     default: return QAbstractScrollArea::keyPressEvent(event);
   }
   MoveTo(col, row, shift);
 }
 
-// Tab walks the cells row by row and wraps round; it never leaves the grid.
+// Tab walks the cells row by row and wraps round, never leaving the grid.
 void StringGrid::TabStep(bool forward) {
   const Impl& g = *d;
   int col = g.col, row = g.row;
@@ -997,13 +996,19 @@ void StringGrid::TabStep(bool forward) {
 }
 
 bool StringGrid::focusNextPrevChild(bool next) {
+  if (!d->tabsMoveCells) return QAbstractScrollArea::focusNextPrevChild(next);
   TabStep(next);
   return true;
 }
 
+bool StringGrid::TabsMoveCells() const { return d->tabsMoveCells; }
+void StringGrid::SetTabsMoveCells(bool on) { d->tabsMoveCells = on; }
+
 bool StringGrid::event(QEvent* event) {
-  // Tab and Shift+Tab (with or without Ctrl) stay in the grid.
-  if (event->type() == QEvent::KeyPress) {
+  // With TabsMoveCells, Tab and Shift+Tab (with or without Ctrl) stay in
+  // the grid; otherwise they move the focus on as everywhere else.
+  const bool tabs = d->tabsMoveCells;
+  if (tabs && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
       TabStep(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
@@ -1011,7 +1016,7 @@ bool StringGrid::event(QEvent* event) {
     }
   }
   if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) viewport()->update();
-  if (event->type() == QEvent::ShortcutOverride) {
+  if (tabs && event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
       event->accept();

@@ -21,6 +21,7 @@ class StringGrid : public QAbstractScrollArea {
   // Space-separated pixel sizes, first column (row) first: "23 111 116".
   Q_PROPERTY(QString ColWidths READ ColWidthsText WRITE SetColWidthsText)
   Q_PROPERTY(QString RowHeights READ RowHeightsText WRITE SetRowHeightsText)
+  Q_PROPERTY(bool TabsMoveCells READ TabsMoveCells WRITE SetTabsMoveCells)
 
  public:
   explicit StringGrid(QWidget* parent = nullptr);
@@ -64,6 +65,11 @@ class StringGrid : public QAbstractScrollArea {
   void SetColWidthsText(const QString& widths);
   QString RowHeightsText() const;
   void SetRowHeightsText(const QString& heights);
+
+  // When on, Tab and Shift+Tab move the current cell through the rows and
+  // never leave the grid; when off (the default) they move the focus on.
+  bool TabsMoveCells() const;
+  void SetTabsMoveCells(bool on);
 
   // The current cell and the selected range (anchor to current).
   int Col() const;

@@ -33,9 +33,6 @@ TForm1::TForm1(QWidget* parent)
   FitLabels(this);
   FrameThroughTitle(ui->GroupBox1);
   move(260, 170);
-  // This grid is one stop in the tab order: Tab leaves it for the next
-  // control instead of walking its cells.
-  ui->StringGrid1->installEventFilter(this);
 }
 
 TForm1::~TForm1() {
@@ -56,21 +53,6 @@ void TForm1::showEvent(QShowEvent* event) {
     shownOnce_ = true;
     FormShow();
   }
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ui->StringGrid1 && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool plain =
-        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-      const bool forward = key->key() == Qt::Key_Tab &&
-                           !(key->modifiers() & Qt::ShiftModifier);
-      focusNextPrevChild(forward);
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::FormShow() {

@@ -218,6 +218,7 @@ struct GridWindow {
 
 TEST(StringGridKeys, TabCyclesThroughTheCellsAndNeverLeavesTheGrid) {
   GridWindow w;
+  w.grid->setProperty("TabsMoveCells", true);
   w.grid->setFocus();
   const std::vector<std::pair<int, int>> forward = {{2, 1}, {1, 2}, {2, 2}, {1, 1}, {2, 1}};
   for (auto [col, row] : forward) {
@@ -234,6 +235,17 @@ TEST(StringGridKeys, TabCyclesThroughTheCellsAndNeverLeavesTheGrid) {
   QTest::keyClick(w.grid, Qt::Key_Tab, Qt::ShiftModifier);
   EXPECT_EQ(QApplication::focusWidget(), w.grid);
   EXPECT_EQ(std::make_pair(w.grid->Col(), w.grid->Row()), std::make_pair(1, 1));
+}
+
+TEST(StringGridKeys, WithoutTabsMoveCellsTabMovesTheFocusOn) {
+  GridWindow w;
+  w.grid->setFocus();
+  QTest::keyClick(w.grid, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), w.after);
+  EXPECT_EQ(std::make_pair(w.grid->Col(), w.grid->Row()), std::make_pair(1, 1));
+  w.grid->setFocus();
+  QTest::keyClick(w.grid, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), w.before);
 }
 
 TEST(StringGridKeys, ArrowsMoveAndShiftArrowsSelectARange) {
