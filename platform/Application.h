@@ -24,3 +24,14 @@ class LedgerApplication : public QApplication {
  private:
   QString title_;
 };
+
+// A program of one window: shows it and runs the event loop until it is
+// closed by any means, which ends the program with exit code 0.
+template <class Window>
+int RunApplication(int& argc, char** argv) {
+  if (!DisplayAvailable(argc > 0 ? argv[0] : nullptr)) return 1;
+  LedgerApplication app(argc, argv);
+  Window window;
+  window.show();
+  return app.exec();
+}

@@ -1,9 +1,5 @@
-#include "Bank_main.h"
+// Ledgeone: one bank object, edited live, in one window.
 #include "Application.h"
-int main(int argc, char** argv) {
-  if (!DisplayAvailable(argc > 0 ? argv[0] : nullptr)) return 1;
-  LedgerApplication app(argc, argv);
-  TForm1 form;
-  form.show();
-  return app.exec();
-}
+#include "Bank_main.h"
+
+int main(int argc, char** argv) { return RunApplication<TForm1>(argc, argv); }
