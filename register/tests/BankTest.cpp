@@ -14,6 +14,8 @@ struct CapitalisationCase {
   std::string name, address, status;
   std::string stored_name, stored_address, stored_status;
 };
+// Test listings name a case, not its bytes.
+void PrintTo(const CapitalisationCase& c, std::ostream* os) { *os << c.what; }
 
 class BankCapitalisation : public testing::TestWithParam<CapitalisationCase> {};
 

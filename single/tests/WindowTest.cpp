@@ -299,6 +299,8 @@ struct PercentCase {
   const char* Name;
   std::vector<PercentStep> Steps;
 };
+// Test listings name a case, not its bytes.
+void PrintTo(const PercentCase& c, std::ostream* os) { *os << c.Name; }
 
 class PercentBox : public LedgeoneWindow,
                    public ::testing::WithParamInterface<PercentCase> {};
