@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,16 +102,26 @@ long PeakKilobytes() {
 
 // ---------------------------------------------------------------- load
 
+// The whole file into a fresh buffer of its size with plain read() calls.
 void BM_BareRead(benchmark::State& state) {
   for (auto _ : state) {
-    std::ifstream in(Shared().file, std::ios::binary);
-    std::string bytes(fs::file_size(Shared().file), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    benchmark::DoNotOptimize(bytes.data());
-    if (!in) state.SkipWithError("read failed");
+    const int fd = ::open(Shared().file.c_str(), O_RDONLY);
+    struct stat info;
+    ::fstat(fd, &info);
+    const auto size = static_cast<std::size_t>(info.st_size);
+    std::unique_ptr<char[]> bytes(new char[size]);
+    std::size_t got = 0;
+    while (got < size) {
+      const ssize_t n = ::read(fd, bytes.get() + got, size - got);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(bytes.get());
+    if (got != size) state.SkipWithError("read failed");
   }
 }
-BENCHMARK(BM_BareRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 void BM_LoadFromFile(benchmark::State& state) {
   for (auto _ : state) {
@@ -121,7 +133,7 @@ void BM_LoadFromFile(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // ---------------------------------------------------------------- sort
 
@@ -206,7 +218,7 @@ void BM_Add(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Add)->Arg(kMillion)->Arg(2 * kMillion)->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()->MinTime(3);
 
 // ---------------------------------------------------------------- display
 
@@ -214,7 +226,7 @@ TForm1& Window() {
   static TForm1* form = [] {
     auto* f = new TForm1;
     f->show();
-    QTest::qWaitForWindowExposed(f);
+    if (!QTest::qWaitForWindowExposed(f)) std::fprintf(stderr, "window not exposed\n");
     return f;
   }();
   return *form;
@@ -233,12 +245,15 @@ void BM_ItemTexts(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_ItemTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ItemTexts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // The window's display of all banks, repainting included.
 void BM_ShowGrid1(benchmark::State& state) {
   BanksStorage& storage = *Shared().loaded;
   TForm1& form = Window();
+  // Steady state, as on a repeated "Вывести все банки": the first fill of an
+  // empty grid is part of the end-to-end "Загрузить" below.
+  form.Show_Grid1(storage, storage.Count());
   for (auto _ : state) {
     form.Show_Grid1(storage, storage.Count());
     QCoreApplication::processEvents();
@@ -247,7 +262,7 @@ void BM_ShowGrid1(benchmark::State& state) {
   if (grid->RowCount() != kMillion + 1 || grid->Cells(5, kMillion).empty())
     state.SkipWithError("grid not filled");
 }
-BENCHMARK(BM_ShowGrid1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShowGrid1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // ---------------------------------------------------------------- e2e
 
@@ -257,7 +272,7 @@ int RunEndToEnd(const char* file) {
   MessageRecorder messages;
   TForm1 form;
   form.show();
-  QTest::qWaitForWindowExposed(&form);
+  if (!QTest::qWaitForWindowExposed(&form)) std::fprintf(stderr, "window not exposed\n");
   auto edit = [&](const char* name) { return form.findChild<QLineEdit*>(name); };
   auto click = [&](const char* name, const char* label) {
     const auto start = std::chrono::steady_clock::now();
@@ -265,7 +280,7 @@ int RunEndToEnd(const char* file) {
     QCoreApplication::processEvents();
     const std::chrono::duration<double, std::milli> took =
         std::chrono::steady_clock::now() - start;
-    std::printf("ms %s %.1f\n", label, took.count());
+    std::printf("ms %s %.1f\npeak %s %ld\n", label, took.count(), label, PeakKilobytes());
   };
   const long startKb = PeakKilobytes();
   QTest::keyClicks(edit("Edit5"), "1");
@@ -278,7 +293,14 @@ int RunEndToEnd(const char* file) {
   auto* grid = form.findChild<StringGrid*>("StringGrid1");
   const bool ok = form.Register() && form.Register()->Count() == kMillion &&
                   grid->RowCount() == kMillion + 1 && messages.Messages().size() == 1;
-  std::printf("kb start %ld\nkb peak %ld\nok %d\n", startKb, PeakKilobytes(), ok ? 1 : 0);
+  std::printf("kb start %ld\nkb peak %ld\nflag ok %d\n", startKb, PeakKilobytes(), ok ? 1 : 0);
+  if (!ok) {
+    std::fprintf(stderr, "e2e: register %d, rows %d, messages %zu\n",
+                 form.Register() ? form.Register()->Count() : -1, grid->RowCount(),
+                 messages.Messages().size());
+    for (const auto& [text, kind] : messages.Messages())
+      std::fprintf(stderr, "e2e: message %s\n", text.c_str());
+  }
   return ok ? 0 : 1;
 }
 
@@ -310,11 +332,23 @@ class Collector : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.iterations > 0 && run.run_type == Run::RT_Iteration)
-        seconds[run.benchmark_name()] =
+        seconds[Key(run.benchmark_name())] =
             run.real_accumulated_time / static_cast<double>(run.iterations);
     }
   }
   std::map<std::string, double> seconds;
+
+ private:
+  // "BM_Add/1000000/min_time:3.000/real_time" is kept as "BM_Add/1000000".
+  static std::string Key(const std::string& name) {
+    std::string key;
+    std::istringstream parts(name);
+    for (std::string part; std::getline(parts, part, '/');) {
+      if (part == "real_time" || part.find(':') != std::string::npos) continue;
+      key += (key.empty() ? "" : "/") + part;
+    }
+    return key;
+  }
 };
 
 void PrintRatio(const Collector& c, const char* what, const std::string& figure,
@@ -358,23 +392,27 @@ int main(int argc, char** argv) {
   fs::remove_all(data.dir);
 
   std::printf("\n== ratios (same run)\n");
-  PrintRatio(collector, "load: LoadFromFile / bare read", "BM_LoadFromFile/real_time",
-             "BM_BareRead/real_time", 3);
+  PrintRatio(collector, "load: LoadFromFile / bare read", "BM_LoadFromFile",
+             "BM_BareRead", 3);
   PrintRatio(collector, "sort 1M: Sort(1) / std::stable_sort ints",
-             "BM_SortByCapital/1000000/real_time", "BM_StableSortInts/1000000/real_time", 3);
+             "BM_SortByCapital/1000000", "BM_StableSortInts/1000000", 3);
   PrintRatio(collector, "sort 20k: exchange sort / Sort(1)",
-             "BM_ExchangeSort/20000/real_time/iterations:2",
-             "BM_SortByCapital/20000/real_time", 0);
-  PrintRatio(collector, "add: 2M Add / 1M Add", "BM_Add/2000000/real_time",
-             "BM_Add/1000000/real_time", 2.3);
-  PrintRatio(collector, "display: Show_Grid1 / ItemText rows", "BM_ShowGrid1/real_time",
-             "BM_ItemTexts/real_time", 3);
+             "BM_ExchangeSort/20000",
+             "BM_SortByCapital/20000", 0);
+  PrintRatio(collector, "add: 2M Add / 1M Add", "BM_Add/2000000",
+             "BM_Add/1000000", 2.3);
+  PrintRatio(collector, "display: Show_Grid1 / ItemText rows", "BM_ShowGrid1",
+             "BM_ItemTexts", 3);
 
   std::printf("\n== end to end (own process, %.1f MB file)\n", fileMb);
   for (const char* command : {"Создать", "Загрузить", "Отсортировать_по_капиталу",
                               "Наибольший_процент", "Вывести_все_банки"}) {
     const auto it = e2e.find(std::string("ms ") + command);
-    std::printf("  %-30s %9.1f ms\n", command, it == e2e.end() ? -1.0 : it->second);
+    const auto peakAfter = e2e.find(std::string("peak ") + command);
+    std::printf("  %s%*s %9.1f ms   peak so far %7.1f MB\n", command,
+                static_cast<int>(30 - QString::fromUtf8(command).size()), "",
+                it == e2e.end() ? -1.0 : it->second,
+                peakAfter == e2e.end() ? -1.0 : peakAfter->second * 1024 / 1e6);
   }
   const auto peak = e2e.find("kb peak");
   const auto start = e2e.find("kb start");
@@ -384,7 +422,7 @@ int main(int argc, char** argv) {
     std::printf("  peak memory (ru_maxrss)      %9.1f MB = %.2f x file   goal <= 6: %s\n",
                 peakMb, peakMb / fileMb, peakMb / fileMb <= 6 ? "met" : "MISSED");
   }
-  const bool e2eOk = e2e.count("ok") && e2e.at("ok") == 1 && e2e.at("exit") == 0;
+  const bool e2eOk = e2e.count("flag ok") && e2e.at("flag ok") == 1 && e2e.at("exit") == 0;
   if (!e2eOk) std::printf("  end-to-end run FAILED\n");
   benchmark::Shutdown();
   return e2eOk ? 0 : 1;

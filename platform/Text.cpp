@@ -106,11 +106,21 @@ char32_t UpperInCp1251(char32_t cp) {
 }  // namespace
 
 std::string DecodeCp1251(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
+  // Sized exactly first, then written in place: one allocation at most and
+  // no capacity left over in each of a million loaded texts.
+  std::size_t size = 0;
+  for (const char c : bytes) size += kUtf8Of.length[static_cast<unsigned char>(c)];
+  std::string out(size, '\0');
+  char* to = out.data();
   for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
-    out.append(kUtf8Of.bytes[b].data(), kUtf8Of.length[b]);
+    const auto& utf8 = kUtf8Of.bytes[b];
+    switch (kUtf8Of.length[b]) {
+      case 3: to[2] = utf8[2]; [[fallthrough]];
+      case 2: to[1] = utf8[1]; [[fallthrough]];
+      default: to[0] = utf8[0];
+    }
+    to += kUtf8Of.length[b];
   }
   return out;
 }

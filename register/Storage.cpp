@@ -20,23 +20,34 @@ const Bankz& Placeholder() {
 
 // Puts the first `count` banks into the stable descending order of the key:
 // the order an exchange sort that swaps only strictly smaller neighbours
-// would give, without its quadratic time. The small key/position pairs are
-// sorted, then the banks are moved once along the permutation's cycles.
+// would give, without its quadratic time. Each bank's key and position are
+// packed into one 64-bit word that orders by descending key, then by
+// position, so a plain in-place sort is stable and needs no extra buffer;
+// the banks are then moved once along the permutation's cycles.
 template <class Key>
 void SortLive(std::vector<Bankz>& items, std::int32_t count, Key key) {
   if (count < 2) return;
-  std::vector<std::pair<std::int32_t, std::int32_t>> order(count);
-  for (std::int32_t i = 0; i < count; ++i) order[i] = {key(items[i]), i};
-  std::stable_sort(order.begin(), order.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
-  // Position j receives the bank from position order[j].second.
+  std::vector<std::uint64_t> order(static_cast<std::size_t>(count));
+  for (std::int32_t i = 0; i < count; ++i) {
+    // Flipping the sign bit maps signed order to unsigned; the complement
+    // makes it descending.
+    const std::uint32_t descending =
+        ~(static_cast<std::uint32_t>(key(items[i])) ^ 0x80000000u);
+    order[i] = std::uint64_t{descending} << 32 | static_cast<std::uint32_t>(i);
+  }
+  std::sort(order.begin(), order.end());
+  const auto from_of = [&](std::int32_t j) {
+    return static_cast<std::int32_t>(order[j] & 0xFFFFFFFFu);
+  };
+  // Position j receives the bank from position from_of(j); a position done
+  // is marked by pointing at itself.
   for (std::int32_t start = 0; start < count; ++start) {
-    if (order[start].second == start) continue;
+    if (from_of(start) == start) continue;
     Bankz moving = std::move(items[start]);
     std::int32_t j = start;
     for (;;) {
-      const std::int32_t from = order[j].second;
-      order[j].second = j;
+      const std::int32_t from = from_of(j);
+      order[j] = static_cast<std::uint32_t>(j);
       if (from == start) {
         items[j] = std::move(moving);
         break;
@@ -61,11 +72,18 @@ void BanksStorage::Clear() {
 void BanksStorage::Add(std::string name, std::string address,
                        std::string status, std::int32_t percent,
                        std::int32_t capital) {
-  Bankz bank(std::move(name), std::move(address), std::move(status), percent,
-             capital);
-  items_.erase(items_.begin() + count_, items_.end());
+  if (static_cast<std::size_t>(count_) == items_.size()) {
+    // Nothing to discard (the usual case, and every add of a load): the
+    // bank is made in place, and a failure leaves the register as it was.
+    items_.emplace_back(std::move(name), std::move(address), std::move(status),
+                        percent, capital);
+  } else {
+    Bankz bank(std::move(name), std::move(address), std::move(status), percent,
+               capital);
+    items_.erase(items_.begin() + count_, items_.end());
+    items_.push_back(std::move(bank));
+  }
   placeholders_ = 0;
-  items_.push_back(std::move(bank));
   ++count_;
 }
 

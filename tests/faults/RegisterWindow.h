@@ -1,0 +1,103 @@
+#pragma once
+// The register window for a test: shown offscreen, its message boxes
+// recorded, driven through its controls by name.
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Banks_main.h"
+#include "MessageRecorder.h"
+#include "StringGrid.h"
+
+class RegisterWindow : public ::testing::Test {
+ protected:
+  using Row = std::vector<std::string>;
+
+  void SetUp() override {
+    form_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+  }
+
+  template <class T>
+  T* Find(const QString& name) {
+    T* widget = form_.findChild<T*>(name);
+    EXPECT_NE(widget, nullptr) << name.toStdString();
+    return widget;
+  }
+  QLineEdit* Edit(int n) { return Find<QLineEdit>(QString("Edit%1").arg(n)); }
+  QPushButton* Button(int n) { return Find<QPushButton>(QString("Button%1").arg(n)); }
+  QGroupBox* GroupBox(int n) { return Find<QGroupBox>(QString("GroupBox%1").arg(n)); }
+  StringGrid* Grid() { return Find<StringGrid>("StringGrid1"); }
+
+  // Click into the box, select its text and type over it. QTest::keyClicks
+  // takes Latin-1 only; other characters are sent as a keyboard layout
+  // would: the key of the capital letter, the character as the text.
+  void Type(int edit, const QString& text) {
+    QLineEdit* box = Edit(edit);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    for (QChar ch : text) {
+      if (ch.unicode() < 0x80) {
+        QTest::keyClick(box, ch.toLatin1());
+        continue;
+      }
+      const auto key = static_cast<Qt::Key>(ch.toUpper().unicode());
+      QTest::sendKeyEvent(QTest::Press, box, key, QString(ch), Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Release, box, key, QString(ch), Qt::NoModifier);
+    }
+  }
+  void Click(int button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
+
+  // "Создать" with a size typed in; the confirmation is not kept.
+  void Create(const QString& size) {
+    Type(5, size);
+    Click(2);
+    messages_.Reset();
+  }
+  void AddBank(const QString& name, const QString& address, const QString& status,
+               const QString& percent, const QString& capital) {
+    Type(1, name);
+    Type(2, address);
+    Type(3, status);
+    Type(4, percent);
+    Type(7, capital);
+    Click(1);
+  }
+  // "Загрузить" with the file's name set into Edit6.
+  void Load(const std::string& file) {
+    Edit(6)->setText(QString::fromStdString(file));
+    Click(3);
+  }
+
+  Row Cells(int row) {
+    Row cells;
+    for (int col = 0; col < Grid()->ColCount(); ++col) cells.push_back(Grid()->Cells(col, row));
+    return cells;
+  }
+  // Every row the grid has, the header included (small grids only).
+  std::vector<Row> AllCells() {
+    std::vector<Row> rows;
+    for (int row = 0; row < Grid()->RowCount(); ++row) rows.push_back(Cells(row));
+    return rows;
+  }
+  std::vector<std::string> RegisterTexts() {
+    std::vector<std::string> texts;
+    if (const BanksStorage* storage = form_.Register())
+      for (std::int32_t i = 0; i < storage->Length(); ++i) texts.push_back(storage->ItemText(i));
+    return texts;
+  }
+
+  using Messages = std::vector<MessageRecorder::Message>;
+  Messages ErrorBox(const std::string& text) { return {{text, MessageKind::Error}}; }
+
+  MessageRecorder messages_;
+  TForm1 form_;
+};
