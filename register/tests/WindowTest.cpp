@@ -22,6 +22,7 @@
 
 #include "BankFileWriter.h"
 #include "Banks_main.h"
+#include "KeyTyping.h"
 #include "ErrorBox.h"
 #include "IoError.h"
 #include "MessageBox.h"
@@ -95,20 +96,6 @@ class WindowTest : public ::testing::Test {
       QTest::keyClick(box, Qt::Key_Delete);
     else
       TypeKeys(box, text);
-  }
-  // QTest::keyClicks takes Latin-1 only; other characters are typed as a
-  // keyboard layout would send them: the key of the capital letter with
-  // the character as the event's text.
-  static void TypeKeys(QWidget* widget, const QString& text) {
-    for (QChar ch : text) {
-      if (ch.unicode() < 0x80) {
-        QTest::keyClick(widget, ch.toLatin1());
-        continue;
-      }
-      const auto key = static_cast<Qt::Key>(ch.toUpper().unicode());
-      QTest::sendKeyEvent(QTest::Press, widget, key, QString(ch), Qt::NoModifier);
-      QTest::sendKeyEvent(QTest::Release, widget, key, QString(ch), Qt::NoModifier);
-    }
   }
   void Click(int button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
 

@@ -1,8 +1,8 @@
 # The register window, driven through its controls under the offscreen
 # platform.
-add_executable(ledgerow_window_tests WindowTest.cpp WindowTestMain.cpp)
+add_executable(ledgerow_window_tests WindowTest.cpp)
 target_link_libraries(ledgerow_window_tests PRIVATE
-  ledgerow_window ledgerow_testsupport Qt6::Test GTest::gtest)
+  ledgerow_window ledgerow_testsupport ledger_window_test_main)
 gtest_discover_tests(ledgerow_window_tests
   PROPERTIES ENVIRONMENT "${LEDGER_TEST_ENV}")
 

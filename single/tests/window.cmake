@@ -1,17 +1,16 @@
 # The window tests drive the real TForm1 and EditBox with Qt Test's key and
 # mouse events, offscreen.
 add_executable(ledgeone_window_tests
-  WindowTestMain.cpp
   WindowTest.cpp
   EditBoxTest.cpp
-  KeyTyping.h
 )
 target_link_libraries(ledgeone_window_tests PRIVATE
-  ledgeone_window Qt6::Test GTest::gtest)
+  ledgeone_window ledger_window_test_main)
 gtest_discover_tests(ledgeone_window_tests
   PROPERTIES ENVIRONMENT "${LEDGER_TEST_ENV}")
 
 # Not a test: shows the window with an object created and edited and saves
 # it as a PNG (argv[1], default docs/ledgeone.png).
-add_executable(ledgeone_screenshot Screenshot.cpp KeyTyping.h)
+add_executable(ledgeone_screenshot Screenshot.cpp)
 target_link_libraries(ledgeone_screenshot PRIVATE ledgeone_window Qt6::Test)
+target_include_directories(ledgeone_screenshot PRIVATE ${PROJECT_SOURCE_DIR}/platform/tests/support)

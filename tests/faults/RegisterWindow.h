@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Banks_main.h"
+#include "KeyTyping.h"
 #include "MessageRecorder.h"
 #include "StringGrid.h"
 
@@ -36,23 +37,13 @@ class RegisterWindow : public ::testing::Test {
   QGroupBox* GroupBox(int n) { return Find<QGroupBox>(QString("GroupBox%1").arg(n)); }
   StringGrid* Grid() { return Find<StringGrid>("StringGrid1"); }
 
-  // Click into the box, select its text and type over it. QTest::keyClicks
-  // takes Latin-1 only; other characters are sent as a keyboard layout
-  // would: the key of the capital letter, the character as the text.
+  // Click into the box, select its text and type over it.
   void Type(int edit, const QString& text) {
     QLineEdit* box = Edit(edit);
     QTest::mouseClick(box, Qt::LeftButton);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Delete);
-    for (QChar ch : text) {
-      if (ch.unicode() < 0x80) {
-        QTest::keyClick(box, ch.toLatin1());
-        continue;
-      }
-      const auto key = static_cast<Qt::Key>(ch.toUpper().unicode());
-      QTest::sendKeyEvent(QTest::Press, box, key, QString(ch), Qt::NoModifier);
-      QTest::sendKeyEvent(QTest::Release, box, key, QString(ch), Qt::NoModifier);
-    }
+    TypeKeys(box, text);
   }
   void Click(int button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
 
