@@ -99,6 +99,10 @@ void EditBox::inputMethodEvent(QInputMethodEvent* event) {
                          std::max(0, event->replacementLength());
     const QString fit = Fit(commit, replaced);
     if (fit.size() != commit.size()) {
+      // QLineEdit keeps the selection when nothing is committed; input
+      // replaces it, as a keystroke does.
+      if (fit.isEmpty() && event->replacementLength() <= 0 && hasSelectedText())
+        del();
       QInputMethodEvent cut(event->preeditString(), event->attributes());
       cut.setCommitString(fit, event->replacementStart(),
                           event->replacementLength());

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QSignalSpy>
@@ -78,6 +79,31 @@ TEST_F(EditBoxLimit, TypingStopsAtTheLimitButDeletingAlwaysWorks) {
   QTest::keyClick(&box_, Qt::Key_A, Qt::ControlModifier);
   TypeKeys(&box_, "Я");
   EXPECT_EQ(box_.text(), "Я");
+}
+
+// Text committed by an input method follows the same rule as a keystroke.
+TEST_F(EditBoxLimit, InputMethodTextIsCutLikeTypedText) {
+  auto commit = [this](const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(&box_, &event);
+  };
+  box_.setText("abc");
+  QTest::keyClick(&box_, Qt::Key_End);
+  commit("0123456789ABCDEFG");
+  EXPECT_EQ(box_.text(), "abc0123456789AB");
+
+  box_.setText(kLong);
+  QTest::keyClick(&box_, Qt::Key_End);
+  commit("Я");
+  EXPECT_EQ(box_.text(), kLong);
+
+  // Over a selection in a too-long text: the selection goes, nothing comes.
+  QTest::keyClick(&box_, Qt::Key_Home);
+  QTest::keyClick(&box_, Qt::Key_Right, Qt::ShiftModifier);
+  QTest::keyClick(&box_, Qt::Key_Right, Qt::ShiftModifier);
+  commit("Я");
+  EXPECT_EQ(box_.text(), kLong.mid(2));
 }
 
 TEST_F(EditBoxLimit, PasteIsCutToWhatFits) {

@@ -377,6 +377,22 @@ TEST_F(LedgeoneWindow, DeleteShowsTheNoticeWhileValuesShowThenReturnsToStart) {
   EXPECT_EQ(form_->CurrentBank(), nullptr);
 }
 
+TEST_F(LedgeoneWindow, AfterADeleteByKeyboardTheFocusIsOnTheCreateButton) {
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  Create();
+  Button(2)->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), Button(2));
+  QTest::keyClick(Button(2), Qt::Key_Space);
+  ASSERT_EQ(notices_.size(), 2u);
+  EXPECT_EQ(notices_[1].Text, kDeleted);
+  EXPECT_EQ(QApplication::focusWidget(), Button(1));
+  QTest::keyClick(Button(1), Qt::Key_Space);  // a second Space creates again
+  ASSERT_EQ(notices_.size(), 3u);
+  EXPECT_EQ(notices_[2].Text, kCreated);
+  EXPECT_TRUE(form_->isVisible());
+}
+
 TEST_F(LedgeoneWindow, CreatingAgainStartsFresh) {
   Create();
   EraseAll(Edit(2));
