@@ -24,15 +24,15 @@ const Bankz& Placeholder() {
 // packed into one 64-bit word that orders by descending key, then by
 // position, so a plain in-place sort is stable and needs no extra buffer;
 // the banks are then moved once along the permutation's cycles.
-template <class At, class Key>
-void SortLive(At at, std::int32_t count, Key key) {
+template <class Key>
+void SortLive(std::vector<Bankz>& items, std::int32_t count, Key key) {
   if (count < 2) return;
   std::vector<std::uint64_t> order(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
     // Flipping the sign bit maps signed order to unsigned; the complement
     // makes it descending.
     const std::uint32_t descending =
-        ~(static_cast<std::uint32_t>(key(at(i))) ^ 0x80000000u);
+        ~(static_cast<std::uint32_t>(key(items[i])) ^ 0x80000000u);
     order[i] = std::uint64_t{descending} << 32 | static_cast<std::uint32_t>(i);
   }
   std::sort(order.begin(), order.end());
@@ -43,16 +43,16 @@ void SortLive(At at, std::int32_t count, Key key) {
   // is marked by pointing at itself.
   for (std::int32_t start = 0; start < count; ++start) {
     if (from_of(start) == start) continue;
-    Bankz moving = std::move(at(start));
+    Bankz moving = std::move(items[start]);
     std::int32_t j = start;
     for (;;) {
       const std::int32_t from = from_of(j);
       order[j] = static_cast<std::uint32_t>(j);
       if (from == start) {
-        at(j) = std::move(moving);
+        items[j] = std::move(moving);
         break;
       }
-      at(j) = std::move(at(from));
+      items[j] = std::move(items[from]);
       j = from;
     }
   }
@@ -64,44 +64,25 @@ BanksStorage::BanksStorage(std::int32_t size)
     : placeholders_(size > 0 ? size : 0) {}
 
 void BanksStorage::Clear() {
-  std::vector<std::vector<Bankz>>().swap(chunks_);
-  size_ = 0;
+  std::vector<Bankz>().swap(items_);
   placeholders_ = 0;
   count_ = 0;
-}
-
-void BanksStorage::Truncate(std::size_t n) {
-  if (n >= size_) return;
-  chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>((n + kChunk - 1) / kChunk),
-                chunks_.end());
-  if (n % kChunk != 0) {
-    std::vector<Bankz>& last = chunks_.back();
-    last.erase(last.begin() + static_cast<std::ptrdiff_t>(n % kChunk), last.end());
-  }
-  size_ = n;
 }
 
 void BanksStorage::Add(std::string name, std::string address,
                        std::string status, std::int32_t percent,
                        std::int32_t capital) {
-  // Everything behind the live banks goes; then the new bank is made in
-  // place. A failure leaves the live banks as they were.
-  Truncate(static_cast<std::size_t>(count_));
-  if (size_ % kChunk == 0) {
-    if (chunks_.size() == chunks_.capacity())
-      chunks_.reserve(std::max<std::size_t>(16, chunks_.size() * 2));
-    std::vector<Bankz> chunk;
-    chunk.reserve(kChunk);
-    chunks_.push_back(std::move(chunk));
+  if (static_cast<std::size_t>(count_) == items_.size()) {
+    // Nothing to discard (the usual case, and every add of a load): the
+    // bank is made in place, and a failure leaves the register as it was.
+    items_.emplace_back(std::move(name), std::move(address), std::move(status),
+                        percent, capital);
+  } else {
+    Bankz bank(std::move(name), std::move(address), std::move(status), percent,
+               capital);
+    items_.erase(items_.begin() + count_, items_.end());
+    items_.push_back(std::move(bank));
   }
-  try {
-    chunks_.back().emplace_back(std::move(name), std::move(address),
-                                std::move(status), percent, capital);
-  } catch (...) {
-    if (chunks_.back().empty()) chunks_.pop_back();
-    throw;
-  }
-  ++size_;
   placeholders_ = 0;
   ++count_;
 }
@@ -124,11 +105,10 @@ std::string BanksStorage::ItemText(std::int32_t i) const {
 }
 
 void BanksStorage::Sort(std::uint8_t key) {
-  const auto at = [this](std::int32_t i) -> Bankz& { return At(static_cast<std::size_t>(i)); };
   if (key == 1) {
-    SortLive(at, count_, [](const Bankz& b) { return b.GetCapital(); });
+    SortLive(items_, count_, [](const Bankz& b) { return b.GetCapital(); });
   } else if (key == 0) {
-    SortLive(at, count_, [](const Bankz& b) { return b.GetPercent(); });
+    SortLive(items_, count_, [](const Bankz& b) { return b.GetPercent(); });
   }
 }
 
@@ -139,8 +119,8 @@ void BanksStorage::RemoveBankrupts(std::uint8_t sw) {
     // from the end, so the removed banks keep their relative order.
     std::int32_t end = count_ - 1;
     for (std::int32_t i = count_ - 1; i >= 0; --i) {
-      if (At(i).GetCapital() == 0) {
-        if (i != end) std::swap(At(i), At(end));
+      if (items_[i].GetCapital() == 0) {
+        if (i != end) std::swap(items_[i], items_[end]);
         --count_;
         --end;
         found = true;
@@ -153,12 +133,12 @@ void BanksStorage::RemoveBankrupts(std::uint8_t sw) {
 }
 
 std::int64_t BanksStorage::Length() const {
-  return static_cast<std::int64_t>(size_) + placeholders_;
+  return static_cast<std::int64_t>(items_.size()) + placeholders_;
 }
 
 const Bankz& BanksStorage::Item(std::int32_t i) const {
   assert(i >= 0 && i < Length());
-  if (static_cast<std::size_t>(i) < size_) return At(static_cast<std::size_t>(i));
+  if (static_cast<std::size_t>(i) < items_.size()) return items_[i];
   return Placeholder();
 }
 
@@ -166,8 +146,8 @@ void BanksStorage::Reserve(std::int64_t banks) {
   if (banks <= 0) return;
   try {
     // The live count is 32-bit, so no register holds more banks than that.
-    const std::int64_t most = std::min<std::int64_t>(banks, INT32_MAX);
-    chunks_.reserve(static_cast<std::size_t>((most + kChunk - 1) / kChunk));
+    items_.reserve(static_cast<std::size_t>(
+        std::min<std::int64_t>(banks, INT32_MAX)));
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }

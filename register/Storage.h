@@ -1,7 +1,6 @@
 #pragma once
 // The register: the live banks first, then inactive entries (placeholders of
 // a new register, or banks that RemoveBankrupts moved out).
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,23 +31,13 @@ class BanksStorage {
   // The bank at a position, 0 <= i < Length() (a placeholder included).
   const Bankz& Item(std::int32_t i) const;
 
-  // Room for this many banks' chunk table; only a hint, so a request that
-  // memory cannot meet is ignored.
+  // Room for this many banks without reallocation; only a hint, so a
+  // request that memory cannot meet is ignored.
   void Reserve(std::int64_t banks);
 
  private:
-  // The entries are kept in chunks of a fixed size, so that growing never
-  // moves a bank: adding stays cheap at millions of banks, and memory never
-  // holds the array twice while it grows.
-  static constexpr std::size_t kChunk = 4096;
-  Bankz& At(std::size_t i) { return chunks_[i / kChunk][i % kChunk]; }
-  const Bankz& At(std::size_t i) const { return chunks_[i / kChunk][i % kChunk]; }
-  // Discards every entry from position n on.
-  void Truncate(std::size_t n);
-
-  std::vector<std::vector<Bankz>> chunks_;
-  std::size_t size_ = 0;  // entries in chunks_
-  // Placeholders behind them, made only when looked at.
+  std::vector<Bankz> items_;
+  // Placeholders behind items_, made only when looked at.
   std::int32_t placeholders_ = 0;
   std::int32_t count_ = 0;
 };
