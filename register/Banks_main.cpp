@@ -85,7 +85,7 @@ void TForm1::Show_Grid1(BanksStorage& storage, int n) {
   for (std::int32_t i = 0; i < count; ++i) {
     row.assign(FormatInteger(i + 1));
     row += '\r';
-    row += storage.ItemText(i);
+    storage.AppendItemText(row, i);
     grid.SetRowText(i + 1, row);
   }
 }

@@ -88,20 +88,24 @@ void BanksStorage::Add(std::string name, std::string address,
 }
 
 std::string BanksStorage::ItemText(std::int32_t i) const {
-  const Bankz& bank = Item(i);
   std::string text;
-  text.reserve(bank.GetName().size() + bank.GetAddress().size() +
-               bank.GetStatus().size() + 26);
-  text += bank.GetName();
-  text += '\r';
-  text += bank.GetAddress();
-  text += '\r';
-  text += bank.GetStatus();
-  text += '\r';
-  text += FormatInteger(bank.GetPercent());
-  text += '\r';
-  text += FormatInteger(bank.GetCapital());
+  AppendItemText(text, i);
   return text;
+}
+
+void BanksStorage::AppendItemText(std::string& out, std::int32_t i) const {
+  const Bankz& bank = Item(i);
+  out.reserve(out.size() + bank.GetName().size() + bank.GetAddress().size() +
+              bank.GetStatus().size() + 26);
+  out += bank.GetName();
+  out += '\r';
+  out += bank.GetAddress();
+  out += '\r';
+  out += bank.GetStatus();
+  out += '\r';
+  out += FormatInteger(bank.GetPercent());
+  out += '\r';
+  out += FormatInteger(bank.GetCapital());
 }
 
 void BanksStorage::Sort(std::uint8_t key) {

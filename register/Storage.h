@@ -20,6 +20,9 @@ class BanksStorage {
   // Name, address, status, percent, capital joined by CR.
   // 0 <= i < Length().
   std::string ItemText(std::int32_t i) const;
+  // The same text appended to `out`, for callers that build many rows in
+  // one buffer.
+  void AppendItemText(std::string& out, std::int32_t i) const;
   // key 1: by capital, 0: by percent, descending and stable; others: no-op.
   void Sort(std::uint8_t key);
   // switch 1 moves the bankrupts (capital 0) out of the live region;
