@@ -115,31 +115,26 @@ void TForm1::Button2Click() {
   });
 }
 
+// The three text boxes work alike: the box's text goes into its property
+// and, read back, into its cell, unless it is the placeholder.
+void TForm1::CopyText(const QLineEdit* box, void (Banks::*set)(std::string),
+                      const std::string& (Banks::*get)() const, int row) {
+  const QString text = box->text();
+  if (text == kPlaceholder) return;
+  (Bank.get()->*set)(ToText(text));
+  ui->StringGrid1->SetCells(1, row, (Bank.get()->*get)());
+}
+
 void TForm1::Edit1Change() {
-  HandleErrors([&] {
-    const QString text = ui->Edit1->text();
-    if (text == kPlaceholder) return;
-    Bank->SetName(ToText(text));
-    ui->StringGrid1->SetCells(1, 1, Bank->GetName());
-  });
+  HandleErrors([&] { CopyText(ui->Edit1, &Banks::SetName, &Banks::GetName, 1); });
 }
 
 void TForm1::Edit2Change() {
-  HandleErrors([&] {
-    const QString text = ui->Edit2->text();
-    if (text == kPlaceholder) return;
-    Bank->SetAddress(ToText(text));
-    ui->StringGrid1->SetCells(1, 2, Bank->GetAddress());
-  });
+  HandleErrors([&] { CopyText(ui->Edit2, &Banks::SetAddress, &Banks::GetAddress, 2); });
 }
 
 void TForm1::Edit3Change() {
-  HandleErrors([&] {
-    const QString text = ui->Edit3->text();
-    if (text == kPlaceholder) return;
-    Bank->SetStatus(ToText(text));
-    ui->StringGrid1->SetCells(1, 3, Bank->GetStatus());
-  });
+  HandleErrors([&] { CopyText(ui->Edit3, &Banks::SetStatus, &Banks::GetStatus, 3); });
 }
 
 void TForm1::Edit4Change() {

@@ -7,6 +7,8 @@
 
 #include "Banks.h"
 
+class QLineEdit;
+
 namespace Ui {
 class TForm1;
 }
@@ -36,6 +38,9 @@ class TForm1 : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void CopyText(const QLineEdit* box, void (Banks::*set)(std::string),
+                const std::string& (Banks::*get)() const, int row);
+
   std::unique_ptr<Ui::TForm1> ui;
   // The current object; null while none exists. The controls' enabled states
   // and the placeholder texts keep every handler away from it then.
