@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 
 namespace {
 
@@ -57,6 +58,13 @@ struct Utf8Of {
   }
 };
 const Utf8Of kUtf8Of;
+
+// The reverse of the table, built once: bank-file writers encode many texts.
+const std::unordered_map<char32_t, char> kByteOf = [] {
+  std::unordered_map<char32_t, char> byteOf;
+  for (int b = 0; b < 256; ++b) byteOf.emplace(CodePointOf(static_cast<unsigned char>(b)), static_cast<char>(b));
+  return byteOf;
+}();
 
 // Decodes one UTF-8 character at text[pos]; returns its length, 0 when the
 // bytes are no valid character.
@@ -138,14 +146,8 @@ std::string EncodeCp1251(std::string_view utf8) {
       continue;
     }
     pos += len;
-    char encoded = '?';
-    for (int b = 0; b < 256; ++b) {
-      if (CodePointOf(static_cast<unsigned char>(b)) == cp) {
-        encoded = static_cast<char>(b);
-        break;
-      }
-    }
-    out += encoded;
+    const auto found = kByteOf.find(cp);
+    out += found == kByteOf.end() ? '?' : found->second;
   }
   return out;
 }

@@ -132,15 +132,9 @@ void TForm1::Button2Click() {
     }
     auto storage = std::make_unique<BanksStorage>(size.Value);
     // The grid is sized before anything else changes, so that a size the
-    // memory cannot hold leaves the window in its first state.
-    StringGrid& grid = *ui->StringGrid1;
-    const int rowsBefore = grid.RowCount();
-    try {
-      SetDataRows(grid, size.Value);
-    } catch (...) {
-      grid.SetRowCount(rowsBefore);
-      throw;
-    }
+    // memory cannot hold leaves the window in its first state. Sizing either
+    // throws before it changes anything or succeeds.
+    SetDataRows(*ui->StringGrid1, size.Value);
     ui->GroupBox1->setEnabled(true);
     ui->GroupBox3->setEnabled(true);
     ui->Button5->setEnabled(true);
