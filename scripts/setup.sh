@@ -10,6 +10,10 @@ packages=(
   clang libclang-rt-14-dev
   fonts-liberation2
   xvfb xauth
+  libcli11-dev libcsv-dev
+  qt6-translations-l10n
+  dbus at-spi2-core python3 python3-pyatspi
+  desktop-file-utils appstream lintian dpkg-dev file
 )
 
 missing=()

@@ -1,0 +1,264 @@
+#include "GridAccessible.h"
+
+#include "StringGrid.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <unordered_map>
+
+// The grid shows itself as a table whose cells are made on demand and kept in
+// QAccessible's cache until the grid's shape changes.
+
+namespace {
+
+class GridAccessible;
+
+class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+ public:
+  GridCellAccessible(StringGrid* grid, int row, int col) : grid_(grid), row_(row), col_(col) {}
+
+  bool isValid() const override { return grid_ && row_ < grid_->RowCount() && col_ < grid_->ColCount(); }
+  QObject* object() const override { return nullptr; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(grid_); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QString text(QAccessible::Text t) const override {
+    if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value)) return {};
+    return QString::fromStdString(grid_->Cells(col_, row_));
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    if (!isValid()) return {};
+    const QRect r = grid_->CellRect(col_, row_);
+    if (r.isEmpty()) return {};
+    return QRect(grid_->viewport()->mapToGlobal(r.topLeft()), r.size());
+  }
+  QAccessible::Role role() const override {
+    if (isValid() && row_ < grid_->FixedRows()) return QAccessible::ColumnHeader;
+    if (isValid() && col_ < grid_->FixedCols()) return QAccessible::RowHeader;
+    return QAccessible::Cell;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    if (!isValid()) {
+      s.invalid = true;
+      return s;
+    }
+    s.selectable = role() == QAccessible::Cell;
+    s.selected = isSelected();
+    s.focusable = s.selectable;
+    s.focused = grid_->hasFocus() && grid_->Col() == col_ && grid_->Row() == row_;
+    s.readOnly = true;
+    s.invisible = grid_->CellRect(col_, row_).isEmpty();
+    s.disabled = !grid_->isEnabled();
+    return s;
+  }
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    return t == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
+  }
+
+  bool isSelected() const override {
+    if (!isValid() || role() != QAccessible::Cell) return false;
+    return grid_->Selection().contains(col_, row_);
+  }
+  QList<QAccessibleInterface*> columnHeaderCells() const override;
+  QList<QAccessibleInterface*> rowHeaderCells() const override;
+  int columnIndex() const override { return col_; }
+  int rowIndex() const override { return row_; }
+  int columnExtent() const override { return 1; }
+  int rowExtent() const override { return 1; }
+  QAccessibleInterface* table() const override { return parent(); }
+
+ private:
+  QPointer<StringGrid> grid_;
+  int row_;
+  int col_;
+};
+
+class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+ public:
+  explicit GridAccessible(StringGrid* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
+  ~GridAccessible() override { ClearCells(); }
+
+  StringGrid* Grid() const { return static_cast<StringGrid*>(object()); }
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+
+  int childCount() const override {
+    return static_cast<int>(std::min<int64_t>(static_cast<int64_t>(Grid()->RowCount()) * Grid()->ColCount(), INT_MAX));
+  }
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0 || index >= childCount()) return nullptr;
+    const int cols = Grid()->ColCount();
+    return cellAt(index / cols, index % cols);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (!child || child->role() == QAccessible::Table) return -1;
+    auto* cell = const_cast<QAccessibleInterface*>(child)->tableCellInterface();
+    if (!cell || cell->table() != this) return -1;
+    const int64_t index = static_cast<int64_t>(cell->rowIndex()) * Grid()->ColCount() + cell->columnIndex();
+    return index < INT_MAX ? static_cast<int>(index) : -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    const QPoint p = Grid()->viewport()->mapFromGlobal(QPoint(x, y));
+    // Only the few cells in view can be under a point.
+    const QRect sel(0, 0, Grid()->ColCount(), Grid()->RowCount());
+    for (int r = 0; r < Grid()->RowCount(); ++r) {
+      if (r >= Grid()->FixedRows() && r < Grid()->TopRow()) r = Grid()->TopRow();
+      const QRect rowRect = Grid()->CellRect(Grid()->FixedCols() > 0 ? 0 : Grid()->LeftCol(), r);
+      if (rowRect.isEmpty()) break;
+      if (p.y() < rowRect.top() || p.y() > rowRect.bottom()) continue;
+      for (int c = 0; c < sel.width(); ++c) {
+        if (c >= Grid()->FixedCols() && c < Grid()->LeftCol()) c = Grid()->LeftCol();
+        const QRect cr = Grid()->CellRect(c, r);
+        if (cr.isEmpty()) break;
+        if (cr.contains(p)) return cellAt(r, c);
+      }
+      break;
+    }
+    return nullptr;
+  }
+  QString text(QAccessible::Text t) const override {
+    QString s = QAccessibleWidget::text(t);
+    if (t == QAccessible::Name && s.isEmpty()) s = Grid()->objectName();
+    return s;
+  }
+
+  QAccessibleInterface* caption() const override { return nullptr; }
+  QAccessibleInterface* summary() const override { return nullptr; }
+  QAccessibleInterface* cellAt(int row, int column) const override {
+    StringGrid* g = Grid();
+    if (row < 0 || column < 0 || row >= g->RowCount() || column >= g->ColCount()) return nullptr;
+    const int64_t key = (static_cast<int64_t>(row) << 32) | static_cast<uint32_t>(column);
+    auto it = cells_.find(key);
+    if (it != cells_.end()) {
+      if (QAccessibleInterface* iface = QAccessible::accessibleInterface(it->second)) return iface;
+      cells_.erase(it);
+    }
+    auto* iface = new GridCellAccessible(g, row, column);
+    const QAccessible::Id id = QAccessible::registerAccessibleInterface(iface);
+    cells_.emplace(key, id);
+    return iface;
+  }
+  int selectedCellCount() const override {
+    const QRect s = Grid()->Selection();
+    return static_cast<int>(std::min<int64_t>(static_cast<int64_t>(s.width()) * s.height(), INT_MAX));
+  }
+  QList<QAccessibleInterface*> selectedCells() const override {
+    QList<QAccessibleInterface*> cells;
+    const QRect s = Grid()->Selection();
+    // A huge selection is listed only as far as anyone can read it.
+    for (int r = s.top(); r <= s.bottom() && cells.size() < 10000; ++r) {
+      for (int c = s.left(); c <= s.right(); ++c) cells << cellAt(r, c);
+    }
+    return cells;
+  }
+  QString columnDescription(int column) const override {
+    return Grid()->FixedRows() > 0 ? QString::fromStdString(Grid()->Cells(column, 0)) : QString();
+  }
+  QString rowDescription(int row) const override {
+    return Grid()->FixedCols() > 0 ? QString::fromStdString(Grid()->Cells(0, row)) : QString();
+  }
+  int selectedColumnCount() const override { return static_cast<int>(selectedColumns().size()); }
+  int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
+  int columnCount() const override { return Grid()->ColCount(); }
+  int rowCount() const override { return Grid()->RowCount(); }
+  // A whole row or column counts as selected only when the selection spans
+  // every non-fixed cell of it.
+  QList<int> selectedColumns() const override {
+    QList<int> list;
+    const QRect s = Grid()->Selection();
+    if (s.top() == Grid()->FixedRows() && s.bottom() == Grid()->RowCount() - 1) {
+      for (int c = s.left(); c <= s.right(); ++c) list << c;
+    }
+    return list;
+  }
+  QList<int> selectedRows() const override {
+    QList<int> list;
+    const QRect s = Grid()->Selection();
+    if (s.left() == Grid()->FixedCols() && s.right() == Grid()->ColCount() - 1) {
+      for (int r = s.top(); r <= s.bottom() && list.size() < 10000; ++r) list << r;
+    }
+    return list;
+  }
+  bool isColumnSelected(int column) const override { return selectedColumns().contains(column); }
+  bool isRowSelected(int row) const override {
+    const QRect s = Grid()->Selection();
+    return s.left() == Grid()->FixedCols() && s.right() == Grid()->ColCount() - 1 && row >= s.top() &&
+           row <= s.bottom();
+  }
+  bool selectRow(int) override { return false; }
+  bool selectColumn(int) override { return false; }
+  bool unselectRow(int) override { return false; }
+  bool unselectColumn(int) override { return false; }
+  void modelChange(QAccessibleTableModelChangeEvent*) override { ClearCells(); }
+
+  void ClearCells() {
+    for (const auto& [key, id] : cells_) {
+      if (QAccessible::accessibleInterface(id)) QAccessible::deleteAccessibleInterface(id);
+    }
+    cells_.clear();
+  }
+
+ private:
+  mutable std::unordered_map<int64_t, QAccessible::Id> cells_;
+};
+
+QList<QAccessibleInterface*> GridCellAccessible::columnHeaderCells() const {
+  QList<QAccessibleInterface*> list;
+  if (!isValid()) return list;
+  auto* table = parent() ? parent()->tableInterface() : nullptr;
+  for (int r = 0; table && r < grid_->FixedRows() && r != row_; ++r) list << table->cellAt(r, col_);
+  return list;
+}
+
+QList<QAccessibleInterface*> GridCellAccessible::rowHeaderCells() const {
+  QList<QAccessibleInterface*> list;
+  if (!isValid()) return list;
+  auto* table = parent() ? parent()->tableInterface() : nullptr;
+  for (int c = 0; table && c < grid_->FixedCols() && c != col_; ++c) list << table->cellAt(row_, c);
+  return list;
+}
+
+QAccessibleInterface* GridFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("StringGrid") && object && object->isWidgetType()) {
+    return new GridAccessible(static_cast<StringGrid*>(object));
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void grid::NotifyShapeChanged(StringGrid* grid) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleTableModelChangeEvent event(grid, QAccessibleTableModelChangeEvent::ModelReset);
+  QAccessible::updateAccessibility(&event);
+}
+
+void grid::InstallAccessibility() {
+  static const bool installed = [] {
+    QAccessible::installFactory(GridFactory);
+    return true;
+  }();
+  (void)installed;
+}
+
+void grid::NotifyCurrentCell(StringGrid* grid, int col, int row) {
+  if (!QAccessible::isActive() || !grid->hasFocus()) return;
+  if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(grid)) {
+    if (QAccessibleInterface* cell = iface->tableInterface()->cellAt(row, col)) {
+      QAccessibleEvent event(iface, QAccessible::Focus);
+      event.setChild(iface->indexOfChild(cell));
+      QAccessible::updateAccessibility(&event);
+    }
+  }
+}

@@ -1,0 +1,93 @@
+// Drawing a StringGrid: only the rows and columns in view.
+#include "StringGridImpl.h"
+
+#include <QPainter>
+#include <utility>
+#include <vector>
+
+using grid::CellOf;
+
+void StringGrid::paintEvent(QPaintEvent*) {
+  const Impl& g = *d;
+  QPainter p(viewport());
+  // The same look whether enabled or not.
+  QPalette pal = palette();
+  pal.setCurrentColorGroup(QPalette::Active);
+  const QSize vp = viewport()->size();
+  p.fillRect(QRect(QPoint(0, 0), vp), pal.color(QPalette::Base));
+  p.setFont(font());
+
+  const QRect sel = Selection();
+  const bool focused = hasFocus();
+  const QColor fixedLine = pal.color(QPalette::Dark);
+  const QColor dataLine = pal.color(QPalette::Midlight).darker(115);
+
+  // The columns in view, left to right: the fixed ones, then from LeftCol.
+  std::vector<std::pair<int, int>> cols;  // index, x
+  {
+    int64_t x = 0;
+    for (int c = 0; c < g.cols.Count() && x < vp.width(); ++c) {
+      if (c == g.cols.Fixed()) c = g.cols.First();
+      if (c >= g.cols.Count()) break;
+      cols.emplace_back(c, static_cast<int>(x));
+      x += g.cols.Size(c) + 1;
+    }
+  }
+  int64_t y = 0;
+  for (int r = 0; r < g.rows.Count() && y < vp.height(); ++r) {
+    if (r == g.rows.Fixed()) r = g.rows.First();
+    if (r >= g.rows.Count()) break;
+    const int h = g.rows.Size(r);
+    const std::string_view rowText = g.store.Find(r);
+    for (const auto& [c, x] : cols) {
+      const int w = g.cols.Size(c);
+      const QRect cell(x, static_cast<int>(y), w, h);
+      const bool fixed = r < g.rows.Fixed() || c < g.cols.Fixed();
+      const bool current = c == g.col && r == g.row;
+      const bool selected = !fixed && sel.contains(c, r);
+      QColor textColor;
+      if (fixed) {
+        p.fillRect(cell, pal.color(QPalette::Button));
+        // A raised edge, like a heading button.
+        p.setPen(pal.color(QPalette::Light));
+        p.drawLine(cell.topLeft(), cell.topRight());
+        p.drawLine(cell.topLeft(), cell.bottomLeft());
+        p.setPen(pal.color(QPalette::Mid));
+        p.drawLine(cell.bottomLeft(), cell.bottomRight());
+        p.drawLine(cell.topRight(), cell.bottomRight());
+        textColor = pal.color(QPalette::ButtonText);
+      } else if (selected) {
+        p.fillRect(cell, pal.color(QPalette::Highlight));
+        textColor = pal.color(QPalette::HighlightedText);
+      } else {
+        textColor = pal.color(QPalette::Text);
+      }
+      // Lines to the right of and below every cell.
+      p.setPen(fixed ? fixedLine : dataLine);
+      p.drawLine(x + w, cell.top(), x + w, cell.bottom() + 1);
+      p.drawLine(x, cell.bottom() + 1, x + w, cell.bottom() + 1);
+      if (!rowText.empty()) {
+        const std::string_view text = CellOf(rowText, c);
+        if (!text.empty()) {
+          p.setPen(textColor);
+          const QRect textRect = cell.adjusted(2, 0, 0, 0);
+          p.save();
+          p.setClipRect(cell);
+          p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+          p.restore();
+        }
+      }
+      if (current && focused && !fixed) {
+        // Drawn by hand: some styles draw focus frames only after keyboard use.
+        QPen pen(pal.color(QPalette::HighlightedText));
+        pen.setStyle(Qt::DotLine);
+        p.setPen(pen);
+        p.drawRect(cell.adjusted(1, 1, -2, -2));
+      }
+    }
+    y += h + 1;
+  }
+}
+
+// ---------------------------------------------------------------------------
