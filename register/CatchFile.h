@@ -6,7 +6,9 @@
 class BanksStorage;
 class RecordSource;
 
-inline constexpr std::size_t kBankFileRecordSize = 68;
+#include "BankRecord.h"
+
+inline constexpr std::size_t kBankFileRecordSize = bank_record::kSize;
 
 // A file that cannot be opened (an empty name included) gives the warning
 // "Указанного файла нет" and leaves the register untouched. An I/O error

@@ -8,22 +8,13 @@
 
 namespace {
 
-void PutText(std::string& out, std::size_t at, std::size_t room,
-             const std::string& text, const std::optional<std::uint8_t>& length,
-             const std::string& area) {
-  const std::string bytes = EncodeCp1251(text);
-  const std::size_t from_area = std::min(area.size(), room);
-  std::copy_n(area.begin(), from_area, out.begin() + at + 1);
-  const std::size_t from_text = std::min(bytes.size(), room);
-  std::copy_n(bytes.begin(), from_text, out.begin() + at + 1);
-  out[at] = static_cast<char>(length ? *length : from_text);
-}
-
-void PutInteger(std::string& out, std::size_t at, std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  for (std::size_t i = 0; i < 4; ++i) {
-    out[at + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-  }
+// Lays down the raw area bytes, then the text over them; a raw length byte,
+// when given, replaces the one the text set.
+void PutArea(std::string& out, bank_record::TextArea area, const std::string& text,
+             const std::optional<std::uint8_t>& length, const std::string& raw) {
+  std::copy_n(raw.begin(), std::min(raw.size(), area.Room), out.begin() + area.Offset + 1);
+  bank_record::PutText(out.data(), area, EncodeCp1251(text));
+  if (length) out[area.Offset] = static_cast<char>(*length);
 }
 
 void Write(const std::filesystem::path& file, std::string_view bytes,
@@ -38,13 +29,11 @@ void Write(const std::filesystem::path& file, std::string_view bytes,
 
 std::string BankRecordBytes(const BankRecord& record) {
   std::string out(kBankRecordBytes, '\0');
-  PutText(out, 0, kNameRoom, record.Name, record.NameLength, record.NameArea);
-  PutText(out, 21, kAddressRoom, record.Address, record.AddressLength,
-          record.AddressArea);
-  PutText(out, 42, kStatusRoom, record.Status, record.StatusLength,
-          record.StatusArea);
-  PutInteger(out, 60, record.Percent);
-  PutInteger(out, 64, record.Capital);
+  PutArea(out, bank_record::kName, record.Name, record.NameLength, record.NameArea);
+  PutArea(out, bank_record::kAddress, record.Address, record.AddressLength, record.AddressArea);
+  PutArea(out, bank_record::kStatus, record.Status, record.StatusLength, record.StatusArea);
+  bank_record::PutInteger(out.data(), bank_record::kPercentOffset, record.Percent);
+  bank_record::PutInteger(out.data(), bank_record::kCapitalOffset, record.Capital);
   return out;
 }
 

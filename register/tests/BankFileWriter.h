@@ -10,10 +10,12 @@
 #include <utility>
 #include <vector>
 
-inline constexpr std::size_t kBankRecordBytes = 68;
-inline constexpr std::size_t kNameRoom = 20;
-inline constexpr std::size_t kAddressRoom = 20;
-inline constexpr std::size_t kStatusRoom = 17;
+#include "BankRecord.h"
+
+inline constexpr std::size_t kBankRecordBytes = bank_record::kSize;
+inline constexpr std::size_t kNameRoom = bank_record::kName.Room;
+inline constexpr std::size_t kAddressRoom = bank_record::kAddress.Room;
+inline constexpr std::size_t kStatusRoom = bank_record::kStatus.Room;
 
 // One record. Each text area is laid down from its Area bytes (raw, padded
 // with zeros, cut at the room), then the text's Windows-1251 bytes are

@@ -1,0 +1,63 @@
+#include "BankRecord.h"
+
+#include <gtest/gtest.h>
+
+#include "Text.h"
+
+namespace {
+
+struct RecordCase {
+  const char* Label;
+  std::string Name, Address, Status;
+  std::int32_t Percent, Capital;
+};
+
+class BankRecordRoundTrip : public testing::TestWithParam<RecordCase> {};
+
+// Encoding is the exact inverse of decoding for texts that fit.
+TEST_P(BankRecordRoundTrip, DecodeGivesBackWhatEncodeWrote) {
+  const RecordCase& c = GetParam();
+  const auto record = bank_record::Encode(EncodeCp1251(c.Name), EncodeCp1251(c.Address), EncodeCp1251(c.Status),
+                                          c.Percent, c.Capital);
+  const bank_record::Fields back = bank_record::Decode(record.data());
+  EXPECT_EQ(back.Name, c.Name);
+  EXPECT_EQ(back.Address, c.Address);
+  EXPECT_EQ(back.Status, c.Status);
+  EXPECT_EQ(back.Percent, c.Percent);
+  EXPECT_EQ(back.Capital, c.Capital);
+  // Encoding a decoded record gives the same bytes again.
+  EXPECT_EQ(bank_record::Encode(EncodeCp1251(back.Name), EncodeCp1251(back.Address), EncodeCp1251(back.Status),
+                                back.Percent, back.Capital),
+            record);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BankRecordRoundTrip,
+    testing::Values(RecordCase{"Empty", "", "", "", 0, 0},
+                    RecordCase{"Cyrillic", "Волга-кредит", "ул. Ленина, 12", "акционерный", 7, 150000},
+                    RecordCase{"FullRooms", "абвгдеёжзийклмнопрст", "ABCDEFGHIJKLMNOPQRST", "12345678901234567",
+                               INT32_MIN, INT32_MAX},
+                    RecordCase{"ControlBytes", "a\rb", "c\nd", std::string("e\0f", 3), -1, 1}),
+    [](const testing::TestParamInfo<RecordCase>& info) { return info.param.Label; });
+
+TEST(BankRecordLayout, FieldsLieAtTheirOffsetsLittleEndian) {
+  const auto r = bank_record::Encode("ab", "c", "", 0x01020304, -2);
+  EXPECT_EQ(r[0], 2);
+  EXPECT_EQ(r[1], 'a');
+  EXPECT_EQ(r[21], 1);
+  EXPECT_EQ(r[22], 'c');
+  EXPECT_EQ(r[42], 0);
+  EXPECT_EQ(r[60], 0x04);
+  EXPECT_EQ(r[63], 0x01);
+  EXPECT_EQ(static_cast<unsigned char>(r[64]), 0xFE);
+  EXPECT_EQ(static_cast<unsigned char>(r[67]), 0xFF);
+}
+
+TEST(BankRecordLayout, LengthAboveTheRoomIsCutAtTheRoom) {
+  auto r = bank_record::Encode("x", "y", "z", 0, 0);
+  r[bank_record::kStatus.Offset] = static_cast<char>(200);
+  EXPECT_EQ(bank_record::TextBytes(r.data(), bank_record::kStatus).size(), bank_record::kStatus.Room);
+  EXPECT_EQ(bank_record::LengthByte(r.data(), bank_record::kStatus), 200);
+}
+
+}  // namespace
