@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "Progress.h"
+
 // The error box's text: a full stop is appended when the message's last
 // character sorts after ".".
 std::string ErrorBoxText(std::string_view message);
@@ -14,11 +16,13 @@ std::string ErrorBoxText(std::string_view message);
 void ShowErrorBox(std::exception_ptr error) noexcept;
 
 // Runs one event handler; whatever it throws is shown in the error box and
-// goes no further, so no exception ever reaches the event loop.
+// goes no further, so no exception ever reaches the event loop. Work the user
+// cancelled ends quietly.
 template <class Handler>
 void HandleErrors(Handler&& handler) noexcept {
   try {
     handler();
+  } catch (const Cancelled&) {
   } catch (...) {
     ShowErrorBox(std::current_exception());
   }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 class BanksStorage;
+class Progress;
 class RecordSource;
 
 #include "BankRecord.h"
@@ -14,10 +15,12 @@ inline constexpr std::size_t kBankFileRecordSize = bank_record::kSize;
 // "Указанного файла нет" and leaves the register untouched. An I/O error
 // while reading leaves the register as it was and is thrown (IoError).
 // The name is the system's path: its native bytes are opened unchanged.
-void LoadFromFile(BanksStorage& storage, const std::filesystem::path& file);
+// With a progress, the load reports as it reads and may be told to stop:
+// Cancelled is thrown and the register left as it was.
+void LoadFromFile(BanksStorage& storage, const std::filesystem::path& file, Progress* progress = nullptr);
 
 // The reading part of LoadFromFile, from an open source of 68-byte records:
 // reads every record, closes the source, and only then replaces the
 // register's content. Whatever the source throws leaves the register as it
 // was and goes on to the caller.
-void LoadFromRecords(BanksStorage& storage, RecordSource& records);
+void LoadFromRecords(BanksStorage& storage, RecordSource& records, Progress* progress = nullptr);

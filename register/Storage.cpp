@@ -9,6 +9,7 @@
 
 #include "MessageBox.h"
 #include "Numbers.h"
+#include "Progress.h"
 
 namespace {
 
@@ -25,8 +26,9 @@ const Bankz& Placeholder() {
 // position, so a plain in-place sort is stable and needs no extra buffer;
 // the banks are then moved once along the permutation's cycles.
 template <class Key>
-void SortLive(std::vector<Bankz>& items, std::int32_t count, Key key) {
+void SortLive(std::vector<Bankz>& items, std::int32_t count, Key key, Progress* progress) {
   if (count < 2) return;
+  ReportProgress(progress, 0, 2);
   std::vector<std::uint64_t> order(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
     // Flipping the sign bit maps signed order to unsigned; the complement
@@ -36,6 +38,8 @@ void SortLive(std::vector<Bankz>& items, std::int32_t count, Key key) {
     order[i] = std::uint64_t{descending} << 32 | static_cast<std::uint32_t>(i);
   }
   std::sort(order.begin(), order.end());
+  // The last chance to stop: nothing has moved yet.
+  ReportProgress(progress, 1, 2);
   const auto from_of = [&](std::int32_t j) {
     return static_cast<std::int32_t>(order[j] & 0xFFFFFFFFu);
   };
@@ -108,16 +112,18 @@ void BanksStorage::AppendItemText(std::string& out, std::int32_t i) const {
   out += FormatInteger(bank.GetCapital());
 }
 
-void BanksStorage::Sort(std::uint8_t key) {
+void BanksStorage::Sort(std::uint8_t key, Progress* progress) {
   if (key == 1) {
-    SortLive(items_, count_, [](const Bankz& b) { return b.GetCapital(); });
+    SortLive(items_, count_, [](const Bankz& b) { return b.GetCapital(); }, progress);
   } else if (key == 0) {
-    SortLive(items_, count_, [](const Bankz& b) { return b.GetPercent(); });
+    SortLive(items_, count_, [](const Bankz& b) { return b.GetPercent(); }, progress);
   }
 }
 
-void BanksStorage::RemoveBankrupts(std::uint8_t sw) {
+void BanksStorage::RemoveBankrupts(std::uint8_t sw, Progress* progress) {
   bool found = false;
+  // Asked before anything moves, so a stop changes nothing.
+  if (sw == 1) ReportProgress(progress, 0, 1);
   if (sw == 1) {
     // Each bankrupt changes places with the last live bank, walking down
     // from the end, so the removed banks keep their relative order.

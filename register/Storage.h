@@ -7,6 +7,8 @@
 
 #include "Bank_Z.h"
 
+class Progress;
+
 class BanksStorage {
  public:
   // size placeholders (none for size <= 0) and no live bank.
@@ -24,10 +26,12 @@ class BanksStorage {
   // one buffer.
   void AppendItemText(std::string& out, std::int32_t i) const;
   // key 1: by capital, 0: by percent, descending and stable; others: no-op.
-  void Sort(std::uint8_t key);
+  // With a progress, Cancelled may be thrown, the order then unchanged.
+  void Sort(std::uint8_t key, Progress* progress = nullptr);
   // switch 1 moves the bankrupts (capital 0) out of the live region;
-  // "Никаких банкротов, сэр" when none moved.
-  void RemoveBankrupts(std::uint8_t sw);
+  // "Никаких банкротов, сэр" when none moved. With a progress, Cancelled
+  // may be thrown, the register then unchanged and no notice shown.
+  void RemoveBankrupts(std::uint8_t sw, Progress* progress = nullptr);
 
   // The number of entries, inactive ones included.
   std::int64_t Length() const;
