@@ -25,14 +25,17 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "register of a city's banks, and a single bank editor
 Two small desktop programs with a Russian user interface.
+
 Ledgerow keeps the register of a city's banks (name, address, status,
 interest percent and capital): banks are typed in or loaded from a bank
 file of fixed-size records, listed, sorted by capital, and the bankrupt
 ones removed.
+
 Ledgeone creates one bank object, whose fields are edited live in a
 table, and deletes it again.")
 if(TARGET bankfile)
   string(APPEND CPACK_DEBIAN_PACKAGE_DESCRIPTION "
+
 The command-line tool bankfile converts bank files to CSV and back, and
 checks them.")
 endif()
