@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QString>
 
+#include "DesktopIdentity.h"
+
 // The executable's file name without its folder, cut at its first ".", every
 // character after the first lower-cased: "/opt/BANKS.EXE" gives "Banks".
 QString ApplicationTitle(const QString& executablePath);
@@ -26,11 +28,13 @@ class LedgerApplication : public QApplication {
 };
 
 // A program of one window: shows it and runs the event loop until it is
-// closed by any means, which ends the program with exit code 0.
+// closed by any means, which ends the program with exit code 0. `desktopId`
+// names the program's desktop entry and icon.
 template <class Window>
-int RunApplication(int& argc, char** argv) {
+int RunApplication(int& argc, char** argv, const QString& desktopId) {
   if (!DisplayAvailable(argc > 0 ? argv[0] : nullptr)) return 1;
   LedgerApplication app(argc, argv);
+  SetDesktopIdentity(desktopId);
   Window window;
   window.show();
   return app.exec();

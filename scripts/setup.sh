@@ -14,6 +14,7 @@ packages=(
   qt6-translations-l10n
   dbus at-spi2-core python3 python3-pyatspi
   desktop-file-utils appstream lintian dpkg-dev file
+  qt6-svg-dev x11-utils man-db
 )
 
 missing=()

@@ -2,4 +2,4 @@
 #include "Application.h"
 #include "Bank_main.h"
 
-int main(int argc, char** argv) { return RunApplication<TForm1>(argc, argv); }
+int main(int argc, char** argv) { return RunApplication<TForm1>(argc, argv, QStringLiteral(LEDGER_DESKTOP_ID)); }

@@ -16,3 +16,15 @@ gtest_discover_tests(widget_tests
 # Draws a grid and a disabled group box to PNG files for a look by eye.
 add_executable(widget_screenshots WidgetScreenshots.cpp)
 target_link_libraries(widget_screenshots PRIVATE ledger_widgets)
+
+# The programs' desktop ids and icons; the test carries the Ledgerow icon as
+# a resource, as the program does.
+add_executable(desktop_identity_tests DesktopIdentityTest.cpp)
+target_link_libraries(desktop_identity_tests PRIVATE ledger_window_test_main)
+target_compile_definitions(desktop_identity_tests PRIVATE
+  LEDGER_DESKTOP_DIR="${PROJECT_SOURCE_DIR}/desktop" LEDGEROW_ID="${LEDGEROW_ID}" LEDGEONE_ID="${LEDGEONE_ID}")
+qt_add_resources(desktop_identity_tests icon PREFIX /icons BASE ${PROJECT_SOURCE_DIR}/desktop
+  FILES ${PROJECT_SOURCE_DIR}/desktop/${LEDGEROW_ID}.svg)
+gtest_discover_tests(desktop_identity_tests
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+  DISCOVERY_TIMEOUT 30)

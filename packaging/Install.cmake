@@ -1,0 +1,46 @@
+# What `cmake --install` puts where. Only the programs and their data are
+# installed: tests, benchmarks, fuzzers and tools stay in the build folder.
+# Every destination is relative to the prefix, so the prefix can be chosen at
+# install time.
+
+# Gzips a file at build time (-n: no name or time stamp, so that the package
+# is reproducible) and installs the result into `destination`.
+function(ledger_install_gzipped source destination)
+  get_filename_component(name ${source} NAME)
+  set(gzipped ${CMAKE_CURRENT_BINARY_DIR}/gz/${name}.gz)
+  add_custom_command(OUTPUT ${gzipped}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/gz
+    COMMAND gzip -9 -n -c ${source} > ${gzipped}
+    DEPENDS ${source}
+    VERBATIM)
+  add_custom_target(gzip_${name} ALL DEPENDS ${gzipped})
+  install(FILES ${gzipped} DESTINATION ${destination})
+endfunction()
+
+set(ledger_mandir ${CMAKE_INSTALL_MANDIR}/man1)
+
+if(LEDGER_WINDOWS)
+  install(TARGETS Ledgerow Ledgeone RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  foreach(id ${LEDGEROW_ID} ${LEDGEONE_ID})
+    install(FILES desktop/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES desktop/${id}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    install(FILES desktop/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  endforeach()
+  ledger_install_gzipped(${PROJECT_SOURCE_DIR}/man/Ledgerow.1 ${ledger_mandir})
+  ledger_install_gzipped(${PROJECT_SOURCE_DIR}/man/Ledgeone.1 ${ledger_mandir})
+endif()
+
+if(TARGET bankfile)
+  install(TARGETS bankfile RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  ledger_install_gzipped(${PROJECT_SOURCE_DIR}/man/bankfile.1 ${ledger_mandir})
+endif()
+
+install(FILES examples/Banks.txt DESTINATION ${LEDGER_DATADIR}/examples)
+if(EXISTS ${PROJECT_SOURCE_DIR}/examples/Banks.csv)
+  install(FILES examples/Banks.csv DESTINATION ${LEDGER_DATADIR}/examples)
+endif()
+
+# Debian's names: the licence as "copyright", and the changelog of a package
+# built by its own developers as "changelog.gz".
+install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+ledger_install_gzipped(${PROJECT_SOURCE_DIR}/packaging/changelog ${CMAKE_INSTALL_DOCDIR})

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# check_install.sh BUILD SOURCE PREFIX WITH_BANKFILE VERSION
+# Installs BUILD into PREFIX (a fresh folder, not the configured prefix) and
+# checks the result; every failure is printed, and any makes the exit status 1.
+set -uo pipefail
+build=$1 source=$2 prefix=$3 with_bankfile=$4 version=$5
+here=$(cd "$(dirname "$0")" && pwd)
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+rm -rf "$prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
+
+ids=(io.github.ledgerow.Ledgerow io.github.ledgerow.Ledgeone)
+
+# The exact file list: programs, their data, nothing of the tests.
+expected=(
+  bin/Ledgerow bin/Ledgeone
+  share/man/man1/Ledgerow.1.gz share/man/man1/Ledgeone.1.gz
+  share/ledgerow/examples/Banks.txt
+  share/doc/ledgerow/copyright share/doc/ledgerow/changelog.gz
+)
+for id in "${ids[@]}"; do
+  expected+=(share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg
+             share/metainfo/$id.metainfo.xml)
+done
+if [ "$with_bankfile" = 1 ]; then expected+=(bin/bankfile share/man/man1/bankfile.1.gz); fi
+if [ -f "$source/examples/Banks.csv" ]; then expected+=(share/ledgerow/examples/Banks.csv); fi
+if ! diff -u <(printf '%s\n' "${expected[@]}" | sort) \
+             <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort); then
+  fail "installed files differ from the expected list (- expected, + installed)"
+fi
+for program in Ledgerow Ledgeone bankfile; do
+  [ -e "$prefix/bin/$program" ] && { [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"; }
+done
+
+for id in "${ids[@]}"; do
+  desktop=$prefix/share/applications/$id.desktop
+  desktop-file-validate "$desktop" || fail "desktop-file-validate $id.desktop"
+  icon=$(sed -n 's/^Icon=//p' "$desktop")
+  [ "$icon" = "$id" ] || fail "$id.desktop: Icon=$icon, not the id"
+  appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >/dev/null ||
+    fail "appstreamcli validate $id.metainfo.xml: $(appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml")"
+  grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/share/metainfo/$id.metainfo.xml" ||
+    fail "$id.metainfo.xml does not launch $id.desktop"
+  newest=$(grep -o '<release version="[^"]*"' "$prefix/share/metainfo/$id.metainfo.xml" | head -1 | cut -d'"' -f2)
+  [ "$newest" = "$version" ] || fail "$id.metainfo.xml: newest release $newest, project version $version"
+done
+changelog_version=$(zcat "$prefix/share/doc/ledgerow/changelog.gz" | head -1 | sed 's/.*(\(.*\)).*/\1/')
+[ "$changelog_version" = "$version" ] || fail "changelog.gz: newest version $changelog_version, project version $version"
+
+# The manual pages render without a warning (the check lintian makes).
+for page in "$prefix"/share/man/man1/*.1.gz; do
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+done
+
+# Both programs, started from their desktop entries' Exec with only the
+# prefix's bin/ added to the path, show a window whose class is the entry's
+# StartupWMClass and whose icon is the installed one. A real X server (Xvfb),
+# since an offscreen window has no properties to read from outside.
+for id in "${ids[@]}"; do
+  output=$(xvfb-run -a bash "$here/check_window.sh" "$prefix" "$prefix/share/applications/$id.desktop" \
+             "$prefix/share/icons/hicolor/scalable/apps/$id.svg" 2>&1) || fail "$id window: $output"
+done
+
+if [ "$failures" -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
+echo "install tree of $(cd "$prefix" && find . -type f | wc -l) files checked"
