@@ -5,8 +5,12 @@ class StringGrid;
 namespace grid {
 // Makes QAccessible build the table interface for every StringGrid.
 void InstallAccessibility();
-// Cells cached by the table interface go stale when the grid changes shape.
-void NotifyShapeChanged(StringGrid* grid);
+// Tells a screen reader that the table's rows changed. Every change of the
+// rows (the row count, a row's or a cell's text, however the rows are made)
+// must call this, so that no reader keeps showing rows that are gone. Calls
+// within one turn of the event loop give one event: a reset when the shape
+// changed (firstRow < 0), otherwise a data change over the rows touched.
+void NotifyShapeChanged(StringGrid* grid, int firstRow = -1, int lastRow = -1);
 // Tells a screen reader which cell has the focus.
 void NotifyCurrentCell(StringGrid* grid, int col, int row);
 }  // namespace grid
