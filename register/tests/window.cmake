@@ -12,3 +12,9 @@ target_link_libraries(ledgerow_screenshots PRIVATE ledgerow_window)
 target_link_libraries(ledgerow_screenshots PRIVATE Qt6::Test)
 target_compile_definitions(ledgerow_screenshots PRIVATE
   LEDGER_EXAMPLES_DIR="${CMAKE_SOURCE_DIR}/examples")
+
+# Ledgerow as a screen reader sees it: the real AT-SPI bus, on a private X
+# display and D-Bus session (needs xvfb, dbus, at-spi2-core, python3-pyatspi).
+add_test(NAME ledgerow_screen_reader
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/screen_reader_test.sh $<TARGET_FILE:Ledgerow> ${PROJECT_SOURCE_DIR}/examples)
+set_tests_properties(ledgerow_screen_reader PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
