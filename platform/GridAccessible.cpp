@@ -333,19 +333,33 @@ QHash<StringGrid*, PendingChange>& Pending() {
   return pending;
 }
 
+grid::TableEventWatcher watcher = nullptr;
+
+bool Listening() { return watcher || QAccessible::isActive(); }
+
+void Send(QAccessibleTableModelChangeEvent* event) {
+  if (watcher) watcher(event);
+  if (QAccessible::isActive()) {
+    QAccessible::updateAccessibility(event);  // also tells the table
+  } else if (QAccessibleInterface* iface = event->accessibleInterface()) {
+    // A watcher alone: the table still drops the cells that are gone.
+    if (iface->tableInterface()) iface->tableInterface()->modelChange(event);
+  }
+}
+
 void SendPending(StringGrid* grid) {
   const PendingChange change = Pending().take(grid);
-  if (!QAccessible::isActive()) return;
+  if (!Listening()) return;
   if (change.reset) {
     QAccessibleTableModelChangeEvent event(grid, QAccessibleTableModelChangeEvent::ModelReset);
-    QAccessible::updateAccessibility(&event);
+    Send(&event);
   } else if (change.lastRow >= 0) {
     QAccessibleTableModelChangeEvent event(grid, QAccessibleTableModelChangeEvent::DataChanged);
     event.setFirstRow(change.firstRow);
     event.setLastRow(std::min(change.lastRow, grid->RowCount() - 1));
     event.setFirstColumn(0);
     event.setLastColumn(grid->ColCount() - 1);
-    QAccessible::updateAccessibility(&event);
+    Send(&event);
   }
 }
 
@@ -354,7 +368,7 @@ void SendPending(StringGrid* grid) {
 // A display of a million rows makes a million calls here: they are gathered
 // into one event, sent when the event loop next runs.
 void grid::NotifyShapeChanged(StringGrid* grid, int firstRow, int lastRow) {
-  if (!QAccessible::isActive()) return;
+  if (!Listening()) return;
   auto& pending = Pending();
   auto it = pending.find(grid);
   // An entry whose grid is gone was left by an earlier grid at this address.
@@ -369,6 +383,8 @@ void grid::NotifyShapeChanged(StringGrid* grid, int firstRow, int lastRow) {
     it->lastRow = std::max(it->lastRow, lastRow < 0 ? firstRow : lastRow);
   }
 }
+
+void grid::WatchTableEvents(TableEventWatcher w) { watcher = w; }
 
 void grid::InstallAccessibility() {
   static const bool installed = [] {

@@ -1,8 +1,10 @@
 # The register window, driven through its controls under the offscreen
 # platform.
-add_executable(ledgerow_window_tests WindowTest.cpp)
+add_executable(ledgerow_window_tests WindowTest.cpp AccessibilityTest.cpp KeyboardTest.cpp)
 target_link_libraries(ledgerow_window_tests PRIVATE
   ledgerow_window ledgerow_testsupport ledger_window_test_main)
+target_compile_definitions(ledgerow_window_tests PRIVATE
+  LEDGER_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
 gtest_discover_tests(ledgerow_window_tests
   PROPERTIES ENVIRONMENT "${LEDGER_TEST_ENV}")
 
