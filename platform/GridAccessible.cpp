@@ -4,20 +4,26 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QHash>
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <unordered_map>
 
 // The grid shows itself as a table whose cells are made on demand and kept in
-// QAccessible's cache until the grid's shape changes.
+// QAccessible's cache while they lie inside the grid. Cells read their texts
+// through the grid's public API at the moment they are asked.
 
 namespace {
 
 class GridAccessible;
 
-class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class GridCellAccessible : public QAccessibleInterface,
+                           public QAccessibleTableCellInterface,
+                           public QAccessibleTextInterface {
  public:
   GridCellAccessible(StringGrid* grid, int row, int col) : grid_(grid), row_(row), col_(col) {}
 
@@ -29,8 +35,8 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QString text(QAccessible::Text t) const override {
-    if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value)) return {};
-    return QString::fromStdString(grid_->Cells(col_, row_));
+    if (t != QAccessible::Name && t != QAccessible::Value) return {};
+    return Text();
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
@@ -60,7 +66,41 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
     return s;
   }
   void* interface_cast(QAccessible::InterfaceType t) override {
-    return t == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
+    if (t == QAccessible::TableCellInterface) return static_cast<QAccessibleTableCellInterface*>(this);
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return nullptr;
+  }
+
+  // The Text interface: read-only, no caret, no selection.
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override {
+    const QString all = Text();
+    if (end < 0 || end > all.size()) end = static_cast<int>(all.size());
+    start = std::clamp(start, 0, end);
+    return all.mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(Text().size()); }
+  QRect characterRect(int offset) const override {
+    const QString all = Text();
+    const QRect cell = rect();
+    if (cell.isEmpty() || offset < 0 || offset >= all.size()) return {};
+    // Texts are drawn left-aligned, 2 pixels in, vertically centred.
+    const QFontMetrics fm(grid_->font());
+    const int x = cell.left() + 2 + fm.horizontalAdvance(all.left(offset));
+    return QRect(x, cell.center().y() - fm.height() / 2, fm.horizontalAdvance(all.at(offset)), fm.height());
+  }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = 0;
+    *end = std::max(offset, characterCount());
+    return {};
   }
 
   bool isSelected() const override {
@@ -75,7 +115,12 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
   int rowExtent() const override { return 1; }
   QAccessibleInterface* table() const override { return parent(); }
 
+  int Row() const { return row_; }
+  int Col() const { return col_; }
+
  private:
+  QString Text() const { return isValid() ? QString::fromStdString(grid_->Cells(col_, row_)) : QString(); }
+
   QPointer<StringGrid> grid_;
   int row_;
   int col_;
@@ -129,7 +174,15 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   }
   QString text(QAccessible::Text t) const override {
     QString s = QAccessibleWidget::text(t);
-    if (t == QAccessible::Name && s.isEmpty()) s = Grid()->objectName();
+    // A reader announces this when the grid takes the focus: the keys that
+    // leave a grid whose Tab walks the cells.
+    if (t == QAccessible::Description && s.isEmpty()) {
+      s = Grid()->TabsMoveCells()
+              ? QStringLiteral("Tab и Shift+Tab переходят по ячейкам; Ctrl+Tab и Ctrl+Shift+Tab "
+                               "переводят фокус к следующему и предыдущему элементу окна")
+              : QStringLiteral("Стрелки переходят по ячейкам; Tab и Shift+Tab переводят фокус к "
+                               "следующему и предыдущему элементу окна");
+    }
     return s;
   }
 
@@ -168,39 +221,50 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   QString rowDescription(int row) const override {
     return Grid()->FixedCols() > 0 ? QString::fromStdString(Grid()->Cells(0, row)) : QString();
   }
-  int selectedColumnCount() const override { return static_cast<int>(selectedColumns().size()); }
-  int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
+  int selectedColumnCount() const override { return SelectedColumns().width(); }
+  int selectedRowCount() const override { return SelectedRows().height(); }
   int columnCount() const override { return Grid()->ColCount(); }
   int rowCount() const override { return Grid()->RowCount(); }
-  // A whole row or column counts as selected only when the selection spans
-  // every non-fixed cell of it.
   QList<int> selectedColumns() const override {
     QList<int> list;
-    const QRect s = Grid()->Selection();
-    if (s.top() == Grid()->FixedRows() && s.bottom() == Grid()->RowCount() - 1) {
-      for (int c = s.left(); c <= s.right(); ++c) list << c;
-    }
+    const QRect s = SelectedColumns();
+    for (int c = s.left(); c <= s.right(); ++c) list << c;
     return list;
   }
+  // The list of a huge selection goes only as far as anyone can read it; its
+  // count stays exact.
   QList<int> selectedRows() const override {
     QList<int> list;
-    const QRect s = Grid()->Selection();
-    if (s.left() == Grid()->FixedCols() && s.right() == Grid()->ColCount() - 1) {
-      for (int r = s.top(); r <= s.bottom() && list.size() < 10000; ++r) list << r;
-    }
+    const QRect s = SelectedRows();
+    for (int r = s.top(); r <= s.bottom() && list.size() < 10000; ++r) list << r;
     return list;
   }
-  bool isColumnSelected(int column) const override { return selectedColumns().contains(column); }
+  bool isColumnSelected(int column) const override {
+    const QRect s = SelectedColumns();
+    return column >= s.left() && column <= s.right();
+  }
   bool isRowSelected(int row) const override {
-    const QRect s = Grid()->Selection();
-    return s.left() == Grid()->FixedCols() && s.right() == Grid()->ColCount() - 1 && row >= s.top() &&
-           row <= s.bottom();
+    const QRect s = SelectedRows();
+    return row >= s.top() && row <= s.bottom();
   }
   bool selectRow(int) override { return false; }
   bool selectColumn(int) override { return false; }
   bool unselectRow(int) override { return false; }
   bool unselectColumn(int) override { return false; }
-  void modelChange(QAccessibleTableModelChangeEvent*) override { ClearCells(); }
+  // Cells still inside the grid stay valid, so that references a reader
+  // holds from before keep working; the others go.
+  void modelChange(QAccessibleTableModelChangeEvent*) override {
+    const int rows = Grid()->RowCount(), cols = Grid()->ColCount();
+    for (auto it = cells_.begin(); it != cells_.end();) {
+      const auto* cell = static_cast<GridCellAccessible*>(QAccessible::accessibleInterface(it->second));
+      if (cell && cell->Row() < rows && cell->Col() < cols) {
+        ++it;
+        continue;
+      }
+      if (cell) QAccessible::deleteAccessibleInterface(it->second);
+      it = cells_.erase(it);
+    }
+  }
 
   void ClearCells() {
     for (const auto& [key, id] : cells_) {
@@ -210,14 +274,30 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   }
 
  private:
+  // A whole row (column) counts as selected only when the selection spans
+  // every non-fixed cell of it. Empty when none is.
+  QRect SelectedRows() const {
+    const QRect s = Grid()->Selection();
+    const bool whole = s.left() == Grid()->FixedCols() && s.right() == Grid()->ColCount() - 1;
+    return whole ? s : QRect();
+  }
+  QRect SelectedColumns() const {
+    const QRect s = Grid()->Selection();
+    const bool whole = s.top() == Grid()->FixedRows() && s.bottom() == Grid()->RowCount() - 1;
+    return whole ? s : QRect();
+  }
+
   mutable std::unordered_map<int64_t, QAccessible::Id> cells_;
 };
 
+// The fixed rows are the column headers, the fixed columns the row headers,
+// of every cell, a header cell included: readers ask the table for a column's
+// header through the cell in its first row, which is the header itself.
 QList<QAccessibleInterface*> GridCellAccessible::columnHeaderCells() const {
   QList<QAccessibleInterface*> list;
   if (!isValid()) return list;
   auto* table = parent() ? parent()->tableInterface() : nullptr;
-  for (int r = 0; table && r < grid_->FixedRows() && r != row_; ++r) list << table->cellAt(r, col_);
+  for (int r = 0; table && r < grid_->FixedRows(); ++r) list << table->cellAt(r, col_);
   return list;
 }
 
@@ -225,7 +305,7 @@ QList<QAccessibleInterface*> GridCellAccessible::rowHeaderCells() const {
   QList<QAccessibleInterface*> list;
   if (!isValid()) return list;
   auto* table = parent() ? parent()->tableInterface() : nullptr;
-  for (int c = 0; table && c < grid_->FixedCols() && c != col_; ++c) list << table->cellAt(row_, c);
+  for (int c = 0; table && c < grid_->FixedCols(); ++c) list << table->cellAt(row_, c);
   return list;
 }
 
@@ -238,11 +318,73 @@ QAccessibleInterface* GridFactory(const QString& className, QObject* object) {
 
 }  // namespace
 
-void grid::NotifyShapeChanged(StringGrid* grid) {
-  if (!QAccessible::isActive()) return;
-  QAccessibleTableModelChangeEvent event(grid, QAccessibleTableModelChangeEvent::ModelReset);
-  QAccessible::updateAccessibility(&event);
+namespace {
+
+// What changed in a grid since its last event.
+struct PendingChange {
+  QPointer<StringGrid> grid;  // null once the grid is gone
+  bool reset = false;
+  int firstRow = INT_MAX;
+  int lastRow = -1;
+};
+
+QHash<StringGrid*, PendingChange>& Pending() {
+  static QHash<StringGrid*, PendingChange> pending;
+  return pending;
 }
+
+grid::TableEventWatcher watcher = nullptr;
+
+bool Listening() { return watcher || QAccessible::isActive(); }
+
+void Send(QAccessibleTableModelChangeEvent* event) {
+  if (watcher) watcher(event);
+  if (QAccessible::isActive()) {
+    QAccessible::updateAccessibility(event);  // also tells the table
+  } else if (QAccessibleInterface* iface = event->accessibleInterface()) {
+    // A watcher alone: the table still drops the cells that are gone.
+    if (iface->tableInterface()) iface->tableInterface()->modelChange(event);
+  }
+}
+
+void SendPending(StringGrid* grid) {
+  const PendingChange change = Pending().take(grid);
+  if (!Listening()) return;
+  if (change.reset) {
+    QAccessibleTableModelChangeEvent event(grid, QAccessibleTableModelChangeEvent::ModelReset);
+    Send(&event);
+  } else if (change.lastRow >= 0) {
+    QAccessibleTableModelChangeEvent event(grid, QAccessibleTableModelChangeEvent::DataChanged);
+    event.setFirstRow(change.firstRow);
+    event.setLastRow(std::min(change.lastRow, grid->RowCount() - 1));
+    event.setFirstColumn(0);
+    event.setLastColumn(grid->ColCount() - 1);
+    Send(&event);
+  }
+}
+
+}  // namespace
+
+// A display of a million rows makes a million calls here: they are gathered
+// into one event, sent when the event loop next runs.
+void grid::NotifyShapeChanged(StringGrid* grid, int firstRow, int lastRow) {
+  if (!Listening()) return;
+  auto& pending = Pending();
+  auto it = pending.find(grid);
+  // An entry whose grid is gone was left by an earlier grid at this address.
+  if (it == pending.end() || !it->grid) {
+    it = pending.insert(grid, PendingChange{grid});
+    QTimer::singleShot(0, grid, [grid] { SendPending(grid); });
+  }
+  if (firstRow < 0) {
+    it->reset = true;
+  } else {
+    it->firstRow = std::min(it->firstRow, firstRow);
+    it->lastRow = std::max(it->lastRow, lastRow < 0 ? firstRow : lastRow);
+  }
+}
+
+void grid::WatchTableEvents(TableEventWatcher w) { watcher = w; }
 
 void grid::InstallAccessibility() {
   static const bool installed = [] {

@@ -132,6 +132,7 @@ void StringGrid::SetCells(int col, int row, std::string_view text) {
   const std::string joined = JoinCells(cells);
   d->store.Set(row, joined);
   UpdateRow(row);
+  grid::NotifyShapeChanged(this, row, row);
 }
 
 void StringGrid::SetRowText(int row, std::string_view text) {
@@ -165,6 +166,7 @@ void StringGrid::SetRowText(int row, std::string_view text) {
   if (lines < cols && i > lineStart) endLine(i);
   d->store.Set(row, joined);
   UpdateRow(row);
+  grid::NotifyShapeChanged(this, row, row);
 }
 
 int StringGrid::DefaultColWidth() const { return d->cols.Default(); }

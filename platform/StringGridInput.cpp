@@ -10,7 +10,6 @@
 using grid::Avail;
 using grid::Axis;
 
-
 void StringGrid::SetCurrentCell(int col, int row) { MoveTo(col, row, false); }
 
 void StringGrid::MoveTo(int col, int row, bool extend) {
@@ -127,14 +126,22 @@ bool StringGrid::TabsMoveCells() const { return d->tabsMoveCells; }
 void StringGrid::SetTabsMoveCells(bool on) { d->tabsMoveCells = on; }
 
 bool StringGrid::event(QEvent* event) {
-  // With TabsMoveCells, Tab and Shift+Tab (with or without Ctrl) stay in
-  // the grid; otherwise they move the focus on as everywhere else.
+  // With TabsMoveCells, Tab and Shift+Tab stay in the grid; otherwise they
+  // move the focus on as everywhere else. Ctrl+Tab and Ctrl+Shift+Tab always
+  // move the focus on, the way out of a widget that takes Tab itself.
   const bool tabs = d->tabsMoveCells;
-  if (tabs && event->type() == QEvent::KeyPress) {
+  if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-      TabStep(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-      return true;
+      const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+      if (key->modifiers() & Qt::ControlModifier) {
+        QAbstractScrollArea::focusNextPrevChild(forward);
+        return true;
+      }
+      if (tabs) {
+        TabStep(forward);
+        return true;
+      }
     }
   }
   if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) viewport()->update();

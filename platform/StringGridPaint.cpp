@@ -7,6 +7,17 @@
 
 using grid::CellOf;
 
+namespace {
+
+// A colour part of the way from `from` to `to`. Lines drawn so keep their
+// contrast with the cells under any palette, dark ones included.
+QColor Blend(const QColor& from, const QColor& to, double part) {
+  auto mix = [part](int a, int b) { return static_cast<int>(a + (b - a) * part + 0.5); };
+  return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
+}
+
+}  // namespace
+
 void StringGrid::paintEvent(QPaintEvent*) {
   const Impl& g = *d;
   QPainter p(viewport());
@@ -19,8 +30,8 @@ void StringGrid::paintEvent(QPaintEvent*) {
 
   const QRect sel = Selection();
   const bool focused = hasFocus();
-  const QColor fixedLine = pal.color(QPalette::Dark);
-  const QColor dataLine = pal.color(QPalette::Midlight).darker(115);
+  const QColor fixedLine = Blend(pal.color(QPalette::Button), pal.color(QPalette::ButtonText), 0.4);
+  const QColor dataLine = Blend(pal.color(QPalette::Base), pal.color(QPalette::Text), 0.25);
 
   // The columns in view, left to right: the fixed ones, then from LeftCol.
   std::vector<std::pair<int, int>> cols;  // index, x

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "ButtonKeys.h"
 #include "FormLook.h"
 #include "CatchFile.h"
 #include "ErrorBox.h"
@@ -61,6 +62,9 @@ TForm1::TForm1(QWidget* parent)
   for (QGroupBox* box : {ui->GroupBox1, ui->GroupBox2, ui->GroupBox3}) FrameThroughTitle(box);
 
   move(246, 261);
+  // The layout is fixed: a smaller window would cut controls off.
+  setMinimumSize(size());
+  PressButtonsWithEnter(this);
 
   FormCreate();
 }

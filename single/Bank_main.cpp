@@ -6,6 +6,7 @@
 #include <QShowEvent>
 #include <string>
 
+#include "ButtonKeys.h"
 #include "ErrorBox.h"
 #include "FormLook.h"
 #include "MessageBox.h"
@@ -33,6 +34,9 @@ TForm1::TForm1(QWidget* parent)
   FitLabels(this);
   FrameThroughTitle(ui->GroupBox1);
   move(260, 170);
+  // The layout is fixed: a smaller window would cut controls off.
+  setMinimumSize(size());
+  PressButtonsWithEnter(this);
 }
 
 TForm1::~TForm1() {

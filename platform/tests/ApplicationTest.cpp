@@ -5,11 +5,13 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScreen>
 #include <QTimer>
+#include <memory>
 
 #include "Application.h"
 #include "FormLook.h"
@@ -84,6 +86,22 @@ TEST(MessageDialogs, ShowTitleIconAndOneOkButtonByKind) {
     EXPECT_LE((shown.centre - screenCentre).manhattanLength(), 2);
   }
   SetMessageBoxHandler({});
+}
+
+// Qt's own texts are Russian, like the rest of the programs; the message
+// boxes keep their "OK" (above).
+TEST(QtTexts, AreRussian) {
+  QLineEdit edit;
+  std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  QStringList texts;
+  for (QAction* action : menu->actions()) {
+    if (!action->isSeparator()) texts << action->text().section(QLatin1Char('\t'), 0, 0);
+  }
+  EXPECT_EQ(texts, (QStringList{"&Отменить действие", "&Повторить действие", "&Вырезать", "&Копировать",
+                                "В&ставить", "Удалить", "Выделить всё"}));
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Cancel);
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "Отмена");
 }
 
 bool SameImage(QWidget& w, QWidget& other) { return w.grab().toImage() == other.grab().toImage(); }

@@ -2,12 +2,16 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <climits>
+#include <cstdlib>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -248,6 +252,26 @@ TEST(StringGridKeys, WithoutTabsMoveCellsTabMovesTheFocusOn) {
   EXPECT_EQ(QApplication::focusWidget(), w.before);
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab leave the grid whether Tab walks its cells
+// or not, and leave the current cell where it was.
+TEST(StringGridKeys, CtrlTabLeavesTheGrid) {
+  for (bool tabsMoveCells : {true, false}) {
+    SCOPED_TRACE(tabsMoveCells);
+    GridWindow w;
+    w.grid->SetTabsMoveCells(tabsMoveCells);
+    w.grid->setFocus();
+    QTest::keyClick(w.grid, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.after);
+    w.grid->setFocus();
+    QTest::keyClick(w.grid, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.before);
+    w.grid->setFocus();
+    QTest::keyClick(w.grid, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.before);
+    EXPECT_EQ(std::make_pair(w.grid->Col(), w.grid->Row()), std::make_pair(1, 1));
+  }
+}
+
 TEST(StringGridKeys, ArrowsMoveAndShiftArrowsSelectARange) {
   GridWindow w;
   w.grid->SetColCount(6);
@@ -323,6 +347,37 @@ TEST(StringGridLook, VerticalScrollBarOnlyWhenRowsDoNotFit) {
   QApplication::processEvents();
   EXPECT_TRUE(g.grid.verticalScrollBar()->isVisible());
   EXPECT_FALSE(g.grid.horizontalScrollBar()->isVisible());
+}
+
+// A dark desktop palette (the colours of a common dark theme): the lines
+// between cells must stand out from the cells, in the header row and below.
+TEST(StringGridLook, LinesStayVisibleUnderADarkPalette) {
+  RegisterGrid g;
+  QPalette dark;
+  const std::pair<QPalette::ColorRole, QColor> colours[] = {
+      {QPalette::Window, QColor(42, 46, 50)},     {QPalette::WindowText, QColor(252, 252, 252)},
+      {QPalette::Base, QColor(27, 30, 32)},       {QPalette::Text, QColor(252, 252, 252)},
+      {QPalette::Button, QColor(49, 54, 59)},     {QPalette::ButtonText, QColor(252, 252, 252)},
+      {QPalette::Light, QColor(64, 70, 76)},      {QPalette::Midlight, QColor(56, 61, 67)},
+      {QPalette::Mid, QColor(40, 44, 48)},        {QPalette::Dark, QColor(35, 38, 41)},
+      {QPalette::Shadow, QColor(17, 19, 20)},     {QPalette::Highlight, QColor(61, 174, 233)},
+      {QPalette::HighlightedText, QColor(252, 252, 252)},
+  };
+  for (const auto& [role, colour] : colours) dark.setColor(role, colour);
+  g.grid.setPalette(dark);
+  g.grid.SetRowText(0, "№\rНазвание");  // the last column stays empty
+  g.grid.SetRowCount(4);
+  g.grid.show();
+  const QImage image = g.grid.viewport()->grab().toImage();
+  for (int row : {0, 2}) {
+    SCOPED_TRACE(row);
+    const QRect left = g.grid.CellRect(4, row), cell = g.grid.CellRect(5, row);
+    const int background = qGray(image.pixel(cell.center()));
+    const int vertical = qGray(image.pixel(left.right() + 1, left.center().y()));
+    const int horizontal = qGray(image.pixel(cell.center().x(), cell.bottom() + 1));
+    EXPECT_GE(std::abs(vertical - background), 45);
+    EXPECT_GE(std::abs(horizontal - background), 45);
+  }
 }
 
 TEST(StringGridAccessibility, ShowsItselfAsATable) {

@@ -1,5 +1,5 @@
 # The main of every window test, and what such tests share.
-add_library(ledger_window_test_main STATIC support/WindowTestMain.cpp support/KeyTyping.h)
+add_library(ledger_window_test_main STATIC support/WindowTestMain.cpp support/KeyTyping.h support/KeyboardOnly.h)
 target_include_directories(ledger_window_test_main PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/support)
 target_link_libraries(ledger_window_test_main PUBLIC ledger_widgets Qt6::Test GTest::gtest)
 

@@ -1,10 +1,12 @@
 // Saves pictures of the real window, drawn offscreen:
 //   ledgerow_screenshots OUTPUT_FOLDER [EXAMPLES_FOLDER]
 // ledgerow-start.png at start, ledgerow-loaded.png after "Создать" with 3
-// and "Загрузить" of Banks.txt from the examples folder.
+// and "Загрузить" of Banks.txt from the examples folder, ledgerow-dark.png
+// the same under a dark desktop palette with three rows selected.
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
@@ -19,6 +21,28 @@ bool Save(QWidget& window, const QString& file) {
   if (window.grab().save(file)) return true;
   std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
   return false;
+}
+
+void CreateAndLoad(QWidget& form) {
+  QTest::keyClicks(form.findChild<QLineEdit*>("Edit5"), "3");
+  QTest::mouseClick(form.findChild<QPushButton*>("Button2"), Qt::LeftButton);
+  QTest::mouseClick(form.findChild<QPushButton*>("Button3"), Qt::LeftButton);
+}
+
+// The colours of a common dark desktop theme.
+QPalette DarkPalette() {
+  QPalette dark(QColor(49, 54, 59), QColor(42, 46, 50));  // button, window
+  dark.setColor(QPalette::Base, QColor(27, 30, 32));
+  dark.setColor(QPalette::AlternateBase, QColor(35, 38, 41));
+  dark.setColor(QPalette::Text, QColor(252, 252, 252));
+  dark.setColor(QPalette::WindowText, QColor(252, 252, 252));
+  dark.setColor(QPalette::ButtonText, QColor(252, 252, 252));
+  dark.setColor(QPalette::Highlight, QColor(61, 174, 233));
+  dark.setColor(QPalette::HighlightedText, QColor(252, 252, 252));
+  dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(110, 113, 116));
+  dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(110, 113, 116));
+  dark.setColor(QPalette::Disabled, QPalette::Text, QColor(110, 113, 116));
+  return dark;
 }
 
 }  // namespace
@@ -49,10 +73,21 @@ int main(int argc, char** argv) {
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
   if (!Save(form, output.filePath("ledgerow-start.png"))) return 1;
 
-  auto* size = form.findChild<QLineEdit*>("Edit5");
-  QTest::keyClicks(size, "3");
-  QTest::mouseClick(form.findChild<QPushButton*>("Button2"), Qt::LeftButton);
-  QTest::mouseClick(form.findChild<QPushButton*>("Button3"), Qt::LeftButton);
+  CreateAndLoad(form);
   if (!Save(form, output.filePath("ledgerow-loaded.png"))) return 1;
+
+  // A desktop palette reaches a window as it is made.
+  QApplication::setPalette(DarkPalette());
+  TForm1 dark;
+  dark.show();
+  dark.activateWindow();
+  if (!QTest::qWaitForWindowActive(&dark)) return 1;
+  CreateAndLoad(dark);
+  auto* grid = dark.findChild<QWidget*>("StringGrid1");
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Down);
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+  if (!Save(dark, output.filePath("ledgerow-dark.png"))) return 1;
   return 0;
 }

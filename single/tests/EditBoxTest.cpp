@@ -146,7 +146,7 @@ TEST_F(EditBoxLimit, ContextMenuPasteIsCutToWhatFits) {
   ASSERT_NE(menu, nullptr);
   QAction* paste = nullptr;
   for (QAction* action : menu->actions())
-    if (action->text().startsWith("&Paste")) paste = action;
+    if (action->text().startsWith("В&ставить")) paste = action;  // Qt's Russian
   ASSERT_NE(paste, nullptr);
   paste->trigger();
   menu->close();

@@ -3,6 +3,9 @@
 add_executable(ledgeone_window_tests
   WindowTest.cpp
   EditBoxTest.cpp
+  KeyboardTest.cpp
+  AccessibilityTest.cpp
+  WindowSizeTest.cpp
 )
 target_link_libraries(ledgeone_window_tests PRIVATE
   ledgeone_window ledger_window_test_main)
