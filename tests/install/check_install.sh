@@ -59,9 +59,20 @@ done
 # prefix's bin/ added to the path, show a window whose class is the entry's
 # StartupWMClass and whose icon is the installed one. A real X server (Xvfb),
 # since an offscreen window has no properties to read from outside.
+# Another X server started at the same moment can take the display number
+# that xvfb-run -a chose; the program then cannot connect, and is run again.
+under_xvfb() {
+  local output attempt
+  for attempt in 1 2 3; do
+    output=$(xvfb-run -a "$@" 2>&1) && return 0
+    grep -q -e 'could not connect to display' -e 'Xvfb failed to start' <<<"$output" || break
+  done
+  echo "$output"
+  return 1
+}
 for id in "${ids[@]}"; do
-  output=$(xvfb-run -a bash "$here/check_window.sh" "$prefix" "$prefix/share/applications/$id.desktop" \
-             "$prefix/share/icons/hicolor/scalable/apps/$id.svg" 2>&1) || fail "$id window: $output"
+  output=$(under_xvfb bash "$here/check_window.sh" "$prefix" "$prefix/share/applications/$id.desktop" \
+             "$prefix/share/icons/hicolor/scalable/apps/$id.svg") || fail "$id window: $output"
 done
 
 if [ "$failures" -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
