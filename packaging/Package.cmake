@@ -20,8 +20,10 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # name are looked up by name at run time, so they are listed by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
-# Qt's X11 platform comes with its GUI library; a Wayland session needs this.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# Qt's X11 platform comes with its GUI library; a Wayland session needs
+# qt6-wayland, and Qt's own texts (context menus, dialogs) are Russian only
+# with its translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "register of a city's banks, and a single bank editor
 Two small desktop programs with a Russian user interface.
