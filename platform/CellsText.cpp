@@ -1,9 +1,16 @@
 #include "CellsText.h"
 
+#include <algorithm>
+
 namespace {
 
+// A plain loop: find_first_of looks each byte up in the set, far slower on
+// the millions of cells of a big copy.
 bool NeedsQuotes(std::string_view cell) {
-  return cell.find_first_of("\t\r\n\"") != std::string_view::npos;
+  for (const char c : cell) {
+    if (c == '"' || (c <= '\r' && (c == '\t' || c == '\n' || c == '\r'))) return true;
+  }
+  return false;
 }
 
 void AppendCell(std::string& out, std::string_view cell) {
@@ -43,6 +50,43 @@ void CellsText::EndRow() {
     if (anyRow_) text_.push_back('\n');
     anyRow_ = true;
   }
+  rowStarted_ = false;
+}
+
+void CellsText::Row(std::string_view cells, int count) {
+  if (count <= 0) return EndRow();
+  if (NeedsQuotes(cells)) {
+    int done = 0;
+    for (size_t at = 0; done < count; ++done) {
+      if (at > cells.size()) {
+        Cell({});
+        continue;
+      }
+      const size_t nul = std::min(cells.find('\0', at), cells.size());
+      Cell(cells.substr(at, nul - at));
+      at = nul + 1;
+    }
+    return EndRow();
+  }
+  if (rowStarted_ || anyRow_) text_.push_back(rowStarted_ ? '\t' : '\n');
+  const size_t start = text_.size();
+  text_.append(cells);
+  int present = 1;
+  for (size_t i = start; i < text_.size(); ++i) {
+    if (text_[i] == '\0') {
+      text_[i] = '\t';
+      ++present;
+    }
+  }
+  // Cells past `count` would be a caller's slip: they are dropped.
+  if (present > count) {
+    size_t cut = start;
+    for (int n = 0; n < count; ++n) cut = text_.find('\t', cut) + 1;
+    text_.resize(cut - 1);
+    present = count;
+  }
+  text_.append(static_cast<size_t>(count - present), '\t');
+  anyRow_ = true;
   rowStarted_ = false;
 }
 

@@ -4,7 +4,9 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QShortcut>
+#include <algorithm>
 
 #include "CellsText.h"
 #include "StringGridImpl.h"
@@ -16,6 +18,42 @@ namespace {
 constexpr int64_t kMaxCopyCells = 20'000'000;
 
 int64_t CellCount(const QRect& range) { return int64_t{range.width()} * range.height(); }
+
+// The part of a row's NUL-separated cells that holds `count` cells from
+// column `first` on.
+std::string_view CellRange(std::string_view cells, int first, int count) {
+  size_t at = 0;
+  for (int i = 0; i < first; ++i) {
+    const size_t nul = cells.find('\0', at);
+    if (nul == std::string_view::npos) return {};
+    at = nul + 1;
+  }
+  size_t end = at;
+  for (int i = 0; i < count; ++i) {
+    const size_t nul = cells.find('\0', end);
+    if (nul == std::string_view::npos) return cells.substr(at);
+    end = nul + 1;
+  }
+  return cells.substr(at, end - 1 - at);
+}
+
+// Plain text kept as the UTF-8 bytes it was built in: no conversion and no
+// copy while the window waits, only when a program asks for the text.
+class PlainText : public QMimeData {
+ public:
+  explicit PlainText(std::string text) : text_(std::move(text)) {}
+  QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+  bool hasFormat(const QString& type) const override { return type == QLatin1String("text/plain"); }
+
+ protected:
+  QVariant retrieveData(const QString& type, QMetaType) const override {
+    if (type != QLatin1String("text/plain")) return {};
+    return QByteArray(text_.data(), qsizetype(text_.size()));
+  }
+
+ private:
+  std::string text_;
+};
 
 }  // namespace
 
@@ -39,22 +77,16 @@ std::string StringGrid::SelectionText() const {
   const QRect range = Selection();
   CellsText text;
   std::string buffer;
-  for (int row = range.top(); row <= range.bottom(); ++row) {
-    const std::string_view cells = d->RowCells(row, buffer);
-    // Walk the row's NUL-separated cells once; cells past its end are empty.
-    size_t at = 0;
-    for (int col = 0; col <= range.right(); ++col) {
-      std::string_view cell;
-      if (at <= cells.size()) {
-        const size_t nul = cells.find('\0', at);
-        const size_t end = nul == std::string_view::npos ? cells.size() : nul;
-        cell = cells.substr(at, end - at);
-        at = end + 1;
-      }
-      if (col >= range.left()) text.Cell(cell);
-    }
-    text.EndRow();
-  }
+  // Room guessed from a few rows spread over the range: growing a text of
+  // many megabytes step by step would copy it over and over.
+  const int rows = range.height();
+  const int samples = std::min(rows, 64);
+  size_t sampled = 0;
+  for (int i = 0; i < samples; ++i)
+    sampled += d->RowCells(range.top() + int(int64_t{rows} * i / samples), buffer).size() + 1;
+  text.Reserve(size_t(double(sampled) / samples * rows * 1.1) + size_t(range.width()) * rows);
+  for (int row = range.top(); row <= range.bottom(); ++row)
+    text.Row(CellRange(d->RowCells(row, buffer), range.left(), range.width()), range.width());
   return text.Take();
 }
 
@@ -63,7 +95,7 @@ void StringGrid::CopySelection() const {
     QApplication::beep();
     return;
   }
-  QGuiApplication::clipboard()->setText(QString::fromStdString(SelectionText()));
+  QGuiApplication::clipboard()->setMimeData(new PlainText(SelectionText()));
 }
 
 // The current cell goes to the first cell that is not fixed, the other

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "CellsText.h"
+
+using namespace std::string_literals;
 
 namespace {
 
@@ -50,6 +53,50 @@ TEST(RowsText, RowsOfNoCellsStillCountAsLines) {
   text.Cell("a");
   text.EndRow();
   EXPECT_EQ(text.Text(), "\n\na");
+}
+
+// A row handed over whole, NUL-separated as the grid keeps it, gives what
+// the same cells one by one give.
+TEST(CellsTextRow, SameAsCellByCell) {
+  const std::pair<std::string, int> rows[] = {
+      {"1\0Вега\0центр"s, 3},
+      {"1\0Вега"s, 4},                   // missing cells are empty
+      {"", 3},
+      {"a\0\0b"s, 3},
+      {"a\0b\0c\0d"s, 2},                // cells beyond count dropped
+      {"a\0\"q\"\0c"s, 4},              // quoting needed
+      {"x\ty\0z"s, 2},
+      {"one", 1},
+      {"", 1},
+  };
+  for (const bool rowFirst : {false, true}) {
+    CellsText whole, single;
+    if (rowFirst) {
+      whole.Cell("0");
+      whole.EndRow();
+      single.Cell("0");
+      single.EndRow();
+    }
+    for (const auto& [cells, count] : rows) {
+      whole.Row(cells, count);
+      size_t at = 0;
+      for (int i = 0; i < count; ++i) {
+        std::string_view cell;
+        if (at <= cells.size()) {
+          const size_t nul = std::min(cells.find('\0', at), cells.size());
+          cell = std::string_view(cells).substr(at, nul - at);
+          at = nul + 1;
+        }
+        single.Cell(cell);
+      }
+      single.EndRow();
+    }
+    EXPECT_EQ(whole.Text(), single.Text());
+  }
+  CellsText text;
+  text.Row("1\0Вега"s, 4);
+  text.Row("a\0\"q\""s, 2);
+  EXPECT_EQ(text.Text(), "1\tВега\t\t\na\t\"\"\"q\"\"\"");
 }
 
 }  // namespace

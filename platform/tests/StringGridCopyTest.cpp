@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,21 @@ TEST(StringGridCopy, CtrlATakesInAHeaderRowThatIsNoLongerFixed) {
   QTest::keyClick(w.grid, Qt::Key_C, Qt::ControlModifier);
   // Row 1 lost its texts when the row count was cut to 1.
   EXPECT_EQ(CopyWindow::Clipboard(), " \tA\tB\tC\n\t\t\t");
+}
+
+// Two billion rows would take minutes and gigabytes: such a copy is refused
+// at once and the clipboard keeps what it had.
+TEST(StringGridCopy, HugeSelectionIsRefusedAndItsMenuItemDisabled) {
+  CopyWindow w;
+  w.grid->SetRowCount(INT_MAX);
+  QTest::keyClick(w.grid, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(w.grid, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(CopyWindow::Clipboard(), "before");
+  w.RightClick(1, 1);
+  QMenu* menu = CopyWindow::Menu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->actions()[0]->isEnabled());
+  EXPECT_TRUE(menu->actions()[1]->isEnabled());
 }
 
 TEST(StringGridMenu, RightClickOffersCopyAndSelectAllAndKeepsTheSelection) {

@@ -1,16 +1,20 @@
 // Saves pictures of the real window, drawn offscreen:
 //   ledgerow_screenshots OUTPUT_FOLDER [EXAMPLES_FOLDER]
 // ledgerow-start.png at start, ledgerow-loaded.png after "Создать" with 3
-// and "Загрузить" of Banks.txt from the examples folder.
+// and "Загрузить" of Banks.txt from the examples folder, ledgerow-menu.png
+// with cells selected and the grid's context menu open.
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
 
 #include "Banks_main.h"
 #include "MessageBox.h"
+#include "StringGrid.h"
 
 namespace {
 
@@ -54,5 +58,33 @@ int main(int argc, char** argv) {
   QTest::mouseClick(form.findChild<QPushButton*>("Button2"), Qt::LeftButton);
   QTest::mouseClick(form.findChild<QPushButton*>("Button3"), Qt::LeftButton);
   if (!Save(form, output.filePath("ledgerow-loaded.png"))) return 1;
+
+  // A popup menu is a window of its own: it is drawn onto the window's
+  // picture where it stands on the screen.
+  auto* grid = form.findChild<StringGrid*>("StringGrid1");
+  auto cellCentre = [&](int col, int row) {
+    return grid->viewport()->mapTo(&form, grid->CellRect(col, row).center());
+  };
+  QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, cellCentre(1, 1));
+  QTest::mouseClick(form.windowHandle(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(3, 2));
+  QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, cellCentre(2, 2));
+  QApplication::processEvents();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (!menu) {
+    std::fprintf(stderr, "no context menu\n");
+    return 1;
+  }
+  QPixmap picture = form.grab();
+  {
+    QPainter painter(&picture);
+    painter.drawPixmap(menu->mapToGlobal(QPoint(0, 0)) - form.mapToGlobal(QPoint(0, 0)),
+                       menu->grab());
+  }
+  menu->close();
+  const QString menuFile = output.filePath("ledgerow-menu.png");
+  if (!picture.save(menuFile)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(menuFile));
+    return 1;
+  }
   return 0;
 }
