@@ -366,12 +366,16 @@ class Collector : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.iterations > 0 && run.run_type == Run::RT_Iteration)
+      if (run.iterations > 0 && run.run_type == Run::RT_Iteration) {
         seconds[Key(run.benchmark_name())] =
             run.real_accumulated_time / static_cast<double>(run.iterations);
+        cpuSeconds[Key(run.benchmark_name())] =
+            run.cpu_accumulated_time / static_cast<double>(run.iterations);
+      }
     }
   }
   std::map<std::string, double> seconds;
+  std::map<std::string, double> cpuSeconds;  // on a busy machine far below seconds
 
  private:
   // "BM_Add/1000000/min_time:3.000/real_time" is kept as "BM_Add/1000000".
@@ -441,8 +445,9 @@ int main(int argc, char** argv) {
   PrintRatio(collector, "copy: Ctrl+C of 1M rows / ItemText rows", "BM_CopyRows",
              "BM_ItemTexts", 0);
   if (const auto copy = collector.seconds.find("BM_CopyRows"); copy != collector.seconds.end())
-    std::printf("%-44s %9.1f ms   goal <= 1000 ms: %s\n", "copy: Ctrl+C of 1M rows, window busy",
-                copy->second * 1e3, copy->second <= 1 ? "met" : "MISSED");
+    std::printf("%-44s %9.1f ms (cpu %.1f ms)   goal <= 1000 ms: %s\n",
+                "copy: Ctrl+C of 1M rows, window busy", copy->second * 1e3,
+                collector.cpuSeconds["BM_CopyRows"] * 1e3, copy->second <= 1 ? "met" : "MISSED");
 
   std::printf("\n== end to end (own process, %.1f MB file)\n", fileMb);
   for (const char* command : {"Создать", "Загрузить", "Отсортировать_по_капиталу",

@@ -86,7 +86,8 @@ class StringGrid : public QAbstractScrollArea {
 
   // The selected cells as lines of tab-separated cells (CellsText.h).
   std::string SelectionText() const;
-  // Ctrl+C, Ctrl+Insert, "Копировать": the selected cells to the clipboard.
+  // Ctrl+C, Ctrl+Insert, "Копировать": the selected cells to the clipboard;
+  // refused with a beep beyond 20 million cells.
   void CopySelection() const;
   // Ctrl+A, "Выделить всё": every cell but the fixed ones.
   void SelectAll();

@@ -58,8 +58,8 @@ class PlainText : public QMimeData {
 }  // namespace
 
 void StringGrid::InstallCommands() {
-  // Shortcuts rather than key presses: they also match Ctrl+C typed with a
-  // Cyrillic layout active.
+  // Shortcuts rather than key presses: Qt matches a shortcut also by the
+  // Latin key of another layout (Ctrl+С with a Russian layout active).
   auto add = [this](QList<QKeySequence> keys, auto slot) {
     auto* shortcut = new QShortcut(this);
     shortcut->setKeys(keys);
