@@ -7,10 +7,14 @@
 //   add     2,000,000 Add calls / 1,000,000
 //   display Show_Grid1 of 1,000,000 banks in the real window / the same row
 //           texts built with ItemText alone
+//   copy    Ctrl+C on the window's grid with all 1,000,000 rows selected,
+//           clipboard included: the time the window is busy, against one
+//           second, and against the row texts built with ItemText alone
 //   e2e     the window driven through its buttons in a fresh process: each
 //           command's time, and the peak memory against the file's size
 // Runs offscreen; the bank file lives in the temporary folder for the run.
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -264,6 +268,37 @@ void BM_ShowGrid1(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowGrid1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
+// ---------------------------------------------------------------- copy
+
+// Ctrl+A, then Ctrl+C timed: the selected rows as tab-separated text on the
+// clipboard, the whole time the window takes no input.
+void BM_CopyRows(benchmark::State& state) {
+  BanksStorage& storage = *Shared().loaded;
+  TForm1& form = Window();
+  auto* grid = form.findChild<StringGrid*>("StringGrid1");
+  if (grid->RowCount() != storage.Count() + 1) form.Show_Grid1(storage, storage.Count());
+  grid->setEnabled(true);  // as after "Создать"
+  form.activateWindow();
+  grid->setFocus();
+  if (!QTest::qWaitForWindowActive(&form) || !grid->hasFocus()) {
+    state.SkipWithError("grid has no focus");
+    return;
+  }
+  QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  for (auto _ : state) {
+    state.PauseTiming();
+    clipboard->clear();
+    state.ResumeTiming();
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  }
+  const QString text = clipboard->text();
+  if (text.count(QLatin1Char('\n')) != kMillion - 1 || !text.startsWith(QLatin1String("1\t")))
+    state.SkipWithError("clipboard does not hold the rows");
+  state.counters["MB"] = static_cast<double>(text.toUtf8().size()) / 1e6;
+}
+BENCHMARK(BM_CopyRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 // ---------------------------------------------------------------- e2e
 
 // Runs in a process of its own (ledger_bench --e2e FILE), so that its peak
@@ -331,12 +366,16 @@ class Collector : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.iterations > 0 && run.run_type == Run::RT_Iteration)
+      if (run.iterations > 0 && run.run_type == Run::RT_Iteration) {
         seconds[Key(run.benchmark_name())] =
             run.real_accumulated_time / static_cast<double>(run.iterations);
+        cpuSeconds[Key(run.benchmark_name())] =
+            run.cpu_accumulated_time / static_cast<double>(run.iterations);
+      }
     }
   }
   std::map<std::string, double> seconds;
+  std::map<std::string, double> cpuSeconds;  // on a busy machine far below seconds
 
  private:
   // "BM_Add/1000000/min_time:3.000/real_time" is kept as "BM_Add/1000000".
@@ -403,6 +442,12 @@ int main(int argc, char** argv) {
              "BM_Add/1000000", 2.3);
   PrintRatio(collector, "display: Show_Grid1 / ItemText rows", "BM_ShowGrid1",
              "BM_ItemTexts", 3);
+  PrintRatio(collector, "copy: Ctrl+C of 1M rows / ItemText rows", "BM_CopyRows",
+             "BM_ItemTexts", 0);
+  if (const auto copy = collector.seconds.find("BM_CopyRows"); copy != collector.seconds.end())
+    std::printf("%-44s %9.1f ms (cpu %.1f ms)   goal <= 1000 ms: %s\n",
+                "copy: Ctrl+C of 1M rows, window busy", copy->second * 1e3,
+                collector.cpuSeconds["BM_CopyRows"] * 1e3, copy->second <= 1 ? "met" : "MISSED");
 
   std::printf("\n== end to end (own process, %.1f MB file)\n", fileMb);
   for (const char* command : {"Создать", "Загрузить", "Отсортировать_по_капиталу",

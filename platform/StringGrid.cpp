@@ -40,6 +40,7 @@ StringGrid::StringGrid(QWidget* parent) : QAbstractScrollArea(parent), d(std::ma
   // A disabled grid looks like an enabled one, frame and scroll bars included.
   KeepLookWhenDisabled(this);
   UpdateScrollBars();
+  InstallCommands();
 }
 
 StringGrid::~StringGrid() = default;

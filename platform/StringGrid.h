@@ -84,6 +84,14 @@ class StringGrid : public QAbstractScrollArea {
   // Where a cell lies in the viewport; empty when it is scrolled out of view.
   QRect CellRect(int col, int row) const;
 
+  // The selected cells as lines of tab-separated cells (CellsText.h).
+  std::string SelectionText() const;
+  // Ctrl+C, Ctrl+Insert, "Копировать": the selected cells to the clipboard;
+  // refused with a beep beyond 20 million cells.
+  void CopySelection() const;
+  // Ctrl+A, "Выделить всё": every cell but the fixed ones.
+  void SelectAll();
+
  signals:
   void CurrentCellChanged(int col, int row);
 
@@ -97,6 +105,7 @@ class StringGrid : public QAbstractScrollArea {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
 
  private:
@@ -107,6 +116,9 @@ class StringGrid : public QAbstractScrollArea {
   void MoveTo(int col, int row, bool extend);
   void TabStep(bool forward);
   QPoint CellAt(const QPoint& pos) const;
+  void InstallCommands();
+  void ShowMenu(const QPoint& globalPos);
+  QPoint MenuPlace() const;
 
   struct Impl;
   std::unique_ptr<Impl> d;

@@ -15,6 +15,14 @@ struct StringGrid::Impl {
   int anchorCol = 1, anchorRow = 1;  // the other corner of the selection
   bool dragging = false;
   std::string scratch;
+
+  // The cells of one row, NUL-separated as the store keeps them, valid until
+  // `buffer` or the row changes. Code that reads many rows goes through here
+  // rather than the store, so rows made on demand need only this changed.
+  std::string_view RowCells(int row, std::string& buffer) const {
+    (void)buffer;
+    return store.Find(row);
+  }
 };
 
 namespace grid {

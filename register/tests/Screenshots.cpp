@@ -1,11 +1,14 @@
 // Saves pictures of the real window, drawn offscreen:
 //   ledgerow_screenshots OUTPUT_FOLDER [EXAMPLES_FOLDER]
 // ledgerow-start.png at start, ledgerow-loaded.png after "Создать" with 3
-// and "Загрузить" of Banks.txt from the examples folder, ledgerow-dark.png
-// the same under a dark desktop palette with three rows selected.
+// and "Загрузить" of Banks.txt from the examples folder, ledgerow-menu.png
+// with cells selected and the grid's context menu open, ledgerow-dark.png
+// the loaded window under a dark desktop palette with three rows selected.
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QTest>
@@ -13,6 +16,7 @@
 
 #include "Banks_main.h"
 #include "MessageBox.h"
+#include "StringGrid.h"
 
 namespace {
 
@@ -76,6 +80,34 @@ int main(int argc, char** argv) {
   CreateAndLoad(form);
   if (!Save(form, output.filePath("ledgerow-loaded.png"))) return 1;
 
+  // A popup menu is a window of its own: it is drawn onto the window's
+  // picture where it stands on the screen.
+  auto* grid = form.findChild<StringGrid*>("StringGrid1");
+  auto cellCentre = [&](int col, int row) {
+    return grid->viewport()->mapTo(&form, grid->CellRect(col, row).center());
+  };
+  QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, cellCentre(1, 1));
+  QTest::mouseClick(form.windowHandle(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(3, 2));
+  QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, cellCentre(2, 2));
+  QApplication::processEvents();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (!menu) {
+    std::fprintf(stderr, "no context menu\n");
+    return 1;
+  }
+  QPixmap picture = form.grab();
+  {
+    QPainter painter(&picture);
+    painter.drawPixmap(menu->mapToGlobal(QPoint(0, 0)) - form.mapToGlobal(QPoint(0, 0)),
+                       menu->grab());
+  }
+  menu->close();
+  const QString menuFile = output.filePath("ledgerow-menu.png");
+  if (!picture.save(menuFile)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(menuFile));
+    return 1;
+  }
+
   // A desktop palette reaches a window as it is made.
   QApplication::setPalette(DarkPalette());
   TForm1 dark;
@@ -83,11 +115,11 @@ int main(int argc, char** argv) {
   dark.activateWindow();
   if (!QTest::qWaitForWindowActive(&dark)) return 1;
   CreateAndLoad(dark);
-  auto* grid = dark.findChild<QWidget*>("StringGrid1");
-  grid->setFocus();
-  QTest::keyClick(grid, Qt::Key_Down);
-  QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
-  QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+  auto* darkGrid = dark.findChild<QWidget*>("StringGrid1");
+  darkGrid->setFocus();
+  QTest::keyClick(darkGrid, Qt::Key_Down);
+  QTest::keyClick(darkGrid, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(darkGrid, Qt::Key_Down, Qt::ShiftModifier);
   if (!Save(dark, output.filePath("ledgerow-dark.png"))) return 1;
   return 0;
 }

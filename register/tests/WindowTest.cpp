@@ -1,6 +1,8 @@
 // The register window driven as a user drives it: typing into the boxes,
 // clicking the buttons, reading the grid and every message box.
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -599,3 +601,35 @@ TEST_P(CloseTest, EndsTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ButtonOrTitleBar, CloseTest, ::testing::Bool());
+
+// The sample's kind of content copied through the keys and the context menu:
+// tab-separated lines without the fixed header row, quotes doubled.
+TEST_F(WindowTest, CopyFromTheGridByKeysAndMenu) {
+  Create("2");
+  Load(WriteFile("Banks.txt", {{"вега", "ул. Мира, 1", "ООО \"Вега\"", 7, 1500},
+                               {"альфа", "центр", "зао", -2, 0}}));
+  StringGrid* grid = Grid();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 1).center());
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  const std::string all =
+      "1\tВега\tУл. Мира, 1\t\"ООО \"\"Вега\"\"\"\t7\t1500\n"
+      "2\tАльфа\tЦентр\tЗао\t-2\t0";
+  EXPECT_EQ(clipboard->text().toStdString(), all);
+
+  // A right click keeps the selection; "Копировать" copies the part chosen.
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 2).center());
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                    grid->CellRect(2, 2).center());
+  const QPoint at = grid->viewport()->mapTo(form_.get(), grid->CellRect(4, 1).center());
+  QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {}, at);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().value(0)->text(), "Копировать");
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[0]).center());
+  EXPECT_EQ(clipboard->text().toStdString(), "Альфа\tЦентр");
+  EXPECT_TRUE(shown_.empty());
+}
+

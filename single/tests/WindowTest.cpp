@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -425,6 +426,25 @@ TEST_F(LedgeoneWindow, ClosingWithAnObjectAliveShowsNoNotice) {
     form_ = std::make_unique<TForm1>();
     form_->show();
   }
+}
+
+// Copying out of the grid: the values column, quoted where a spreadsheet
+// would quote, never the fixed headings.
+TEST_F(LedgeoneWindow, CtrlAAndCtrlCCopyTheValuesColumn) {
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  Create();
+  QTest::keyClick(Edit(1), Qt::Key_A, Qt::ControlModifier);
+  TypeKeys(Edit(1), "ООО \"Вега\"");
+  StringGrid* grid = Grid();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 2).center());
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Адрес не указан");
+  QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+            "\"ООО \"\"Вега\"\"\"\nАдрес не указан\nСтатус не указан\n0");
 }
 
 }  // namespace
