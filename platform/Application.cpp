@@ -11,6 +11,7 @@
 
 #include "ErrorBox.h"
 #include "MessageDialog.h"
+#include "QuestionDialog.h"
 
 QString ApplicationTitle(const QString& executablePath) {
   QString name = executablePath;
@@ -46,6 +47,7 @@ LedgerApplication::LedgerApplication(int& argc, char** argv) : QApplication(argc
   font.setPixelSize(11);
   setFont(font);
   InstallMessageDialogs(title_);
+  InstallQuestionDialog();
 }
 
 QString LedgerApplication::Title() const { return title_; }

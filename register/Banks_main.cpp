@@ -1,5 +1,6 @@
 #include "Banks_main.h"
 
+#include <QAction>
 #include <QFile>
 #include <climits>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "ErrorBox.h"
 #include "MessageBox.h"
 #include "Numbers.h"
+#include "SaveAsCommand.h"
 #include "StringGrid.h"
 #include "ui_Banks_main.h"
 
@@ -61,6 +63,8 @@ TForm1::TForm1(QWidget* parent)
   for (QGroupBox* box : {ui->GroupBox1, ui->GroupBox2, ui->GroupBox3}) FrameThroughTitle(box);
 
   move(246, 261);
+
+  SaveAs = AddSaveAsAction(this, ui->StringGrid1, [this] { return BanksArray.get(); });
 
   FormCreate();
 }
@@ -144,6 +148,7 @@ void TForm1::Button2Click() {
     ui->GroupBox2->setEnabled(false);
     ui->StringGrid1->setEnabled(true);
     BanksArray = std::move(storage);
+    SaveAs->setEnabled(true);
     ShowMessageBox("Был создан массив \"Банки города\"", MessageKind::Information);
   });
 }

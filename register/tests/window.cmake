@@ -1,6 +1,6 @@
 # The register window, driven through its controls under the offscreen
 # platform.
-add_executable(ledgerow_window_tests WindowTest.cpp)
+add_executable(ledgerow_window_tests WindowTest.cpp SaveAsTest.cpp)
 target_link_libraries(ledgerow_window_tests PRIVATE
   ledgerow_window ledgerow_testsupport ledger_window_test_main)
 gtest_discover_tests(ledgerow_window_tests
