@@ -78,7 +78,10 @@ void WriteFileReplacing(const std::filesystem::path& file, std::string_view byte
     Fail(errno);
   }
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-  std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+  std::string hidden = ".";
+  hidden += file.filename().string();
+  hidden += ".XXXXXX";
+  const std::string pattern = (folder / hidden).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   Descriptor fd(::mkstemp(name.data()));
