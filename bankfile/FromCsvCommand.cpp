@@ -25,23 +25,28 @@ void Print(const std::string& file, const CsvIssue& issue) {
 }
 
 int Run(const Options& options) {
-  std::string csv;
+  std::unique_ptr<FileView> csv;
   try {
-    csv = ReadFileBytes(options.Csv);
+    csv = std::make_unique<FileView>(options.Csv);
   } catch (const std::system_error& e) {
     Report("не удалось прочитать " + Quoted(options.Csv) + ": " + SystemReason(e.code()));
     return 1;
   }
-  const CsvBanks banks = BanksFromCsv(csv, options.Cut);
-  for (const CsvIssue& warning : banks.Warnings) Print(options.Csv, warning);
-  for (const CsvIssue& error : banks.Errors) Print(options.Csv, error);
-  if (!banks.Errors.empty()) {
-    Report(RussianCount(static_cast<std::int64_t>(banks.Errors.size()), "ошибка", "ошибки", "ошибок") + "; " +
-           Quoted(options.Out) + " не записан");
-    return 1;
-  }
+  // Records go to the temporary file as they come; it is renamed into place
+  // only when the whole CSV passed.
+  std::unique_ptr<FileReplacer> out;
   try {
-    WriteFileReplacing(options.Out, banks.Records);
+    out = std::make_unique<FileReplacer>(options.Out);
+    const CsvBanks banks =
+        BanksFromCsv(csv->Bytes(), options.Cut, {}, [&](std::string_view records) { out->Write(records); });
+    for (const CsvIssue& warning : banks.Warnings) Print(options.Csv, warning);
+    for (const CsvIssue& error : banks.Errors) Print(options.Csv, error);
+    if (!banks.Errors.empty()) {
+      Report(RussianCount(static_cast<std::int64_t>(banks.Errors.size()), "ошибка", "ошибки", "ошибок") + "; " +
+             Quoted(options.Out) + " не записан");
+      return 1;
+    }
+    out->Commit();
   } catch (const std::system_error& e) {
     Report("не удалось записать " + Quoted(options.Out) + ": " + SystemReason(e.code()));
     return 1;

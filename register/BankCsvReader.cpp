@@ -2,7 +2,9 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 
 #include "BankFields.h"
@@ -24,6 +26,19 @@ std::int64_t LineBreaks(std::string_view text) {
   return breaks;
 }
 
+// The end of the physical line at `pos`, past its line end: LF, CR LF, or
+// a lone CR.
+std::size_t LineEnd(std::string_view csv, std::size_t pos) {
+  const char* begin = csv.data() + pos;
+  const std::size_t rest = csv.size() - pos;
+  const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', rest));
+  const std::size_t span = lf ? static_cast<std::size_t>(lf - begin) : rest;
+  if (const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', span))) {
+    if (cr + 1 != lf) return pos + static_cast<std::size_t>(cr - begin) + 1;  // a lone CR
+  }
+  return lf ? pos + span + 1 : csv.size();
+}
+
 // The UTF-8 prefix of the first n characters of a text known to encode one
 // byte per character.
 std::string_view FirstCharacters(std::string_view utf8, std::size_t n) {
@@ -34,7 +49,8 @@ std::string_view FirstCharacters(std::string_view utf8, std::size_t n) {
 
 class Reader {
  public:
-  Reader(bool cut, const AcceptedRow& accepted) : cut_(cut), accepted_(accepted) {
+  Reader(bool cut, const AcceptedRow& accepted, const RecordsFlush& flush)
+      : cut_(cut), accepted_(accepted), flush_(flush) {
     if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
     // Blanks around a field are part of it.
     csv_set_space_func(&parser_, [](unsigned char) { return 0; });
@@ -45,13 +61,11 @@ class Reader {
 
   CsvBanks Run(std::string_view csv) {
     if (csv.substr(0, kBom.size()) == kBom) csv.remove_prefix(kBom.size());
+    ReserveRecords(csv);
     // Fed one physical line at a time, so that every row knows its line.
     std::size_t pos = 0;
     while (pos < csv.size()) {
-      std::size_t end = pos;
-      while (end < csv.size() && csv[end] != '\n' && !(csv[end] == '\r' && (end + 1 == csv.size() || csv[end + 1] != '\n')))
-        ++end;
-      if (end < csv.size()) ++end;
+      const std::size_t end = LineEnd(csv, pos);
       ++line_;
       if (!Feed(csv.substr(pos, end - pos))) return Finish();
       pos = end;
@@ -64,6 +78,18 @@ class Reader {
   }
 
  private:
+  // At most one record per line after the header: room for all at once,
+  // instead of growing (and copying) a file of a million records step by step.
+  void ReserveRecords(std::string_view csv) {
+    std::size_t lines = 0;
+    for (const char* p = csv.data(); (p = static_cast<const char*>(std::memchr(p, '\n', csv.data() + csv.size() - p)));
+         ++p)
+      ++lines;
+    // A row takes at least five bytes: four commas and its line end.
+    const std::size_t all = std::min(lines, csv.size() / 5 + 1) * bank_record::kSize;
+    result_.Records.reserve(flush_ ? std::min(all, kFlushBytes + bank_record::kSize) : all);
+  }
+
   bool Feed(std::string_view chunk) {
     if (csv_parse(&parser_, chunk.data(), chunk.size(), &Reader::OnField, &Reader::OnRow, this) == chunk.size())
       return true;
@@ -75,7 +101,12 @@ class Reader {
   CsvBanks Finish() {
     if (!headerSeen_ && result_.Errors.empty())
       Error(1, {}, "нет строки заголовка «Название,Адрес,Статус,Проценты,Капитал»");
-    if (!result_.Errors.empty()) result_.Records.clear();
+    if (!result_.Errors.empty()) {
+      result_.Records.clear();
+    } else if (flush_ && !result_.Records.empty()) {
+      flush_(result_.Records);
+      result_.Records.clear();
+    }
     return std::move(result_);
   }
 
@@ -142,7 +173,13 @@ class Reader {
     bank_record::PutInteger(record.data(), bank_record::kPercentOffset, numbers[0]);
     bank_record::PutInteger(record.data(), bank_record::kCapitalOffset, numbers[1]);
     // After the first error the file will not be written; only checking goes on.
-    if (result_.Errors.empty()) result_.Records.append(record.data(), record.size());
+    if (result_.Errors.empty()) {
+      result_.Records.append(record.data(), record.size());
+      if (flush_ && result_.Records.size() >= kFlushBytes) {
+        flush_(result_.Records);
+        result_.Records.clear();
+      }
+    }
     if (accepted_) accepted_(bank_record::Fields{fields_[0], fields_[1], fields_[2], numbers[0], numbers[1]});
   }
 
@@ -155,6 +192,8 @@ class Reader {
 
   const bool cut_;
   const AcceptedRow& accepted_;
+  const RecordsFlush& flush_;
+  static constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
   csv_parser parser_{};
   std::int64_t line_ = 0;
   std::int64_t rowLine_ = 0;
@@ -168,8 +207,8 @@ class Reader {
 
 }  // namespace
 
-CsvBanks BanksFromCsv(std::string_view csv, bool cut, const AcceptedRow& accepted) {
-  Reader reader(cut, accepted);
+CsvBanks BanksFromCsv(std::string_view csv, bool cut, const AcceptedRow& accepted, const RecordsFlush& flush) {
+  Reader reader(cut, accepted, flush);
   return reader.Run(csv);
 }
 

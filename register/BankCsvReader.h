@@ -34,7 +34,13 @@ using AcceptedRow = std::function<void(const bank_record::Fields&)>;
 // its area's room; with `cut`, a text too long is cut at the room with a
 // warning instead. Percent and capital are integers as the add boxes take
 // them, an empty field being 0.
-CsvBanks BanksFromCsv(std::string_view csv, bool cut, const AcceptedRow& accepted = {});
+//
+// With `flush`, the records are handed to it piece by piece while no error
+// has been found yet (and leave Records); a caller writing them must drop
+// what it wrote when Errors ends up non-empty.
+using RecordsFlush = std::function<void(std::string_view records)>;
+CsvBanks BanksFromCsv(std::string_view csv, bool cut, const AcceptedRow& accepted = {},
+                      const RecordsFlush& flush = {});
 
 // "Banks.csv:7: Название: 23 байта, а в файле место для 20"
 std::string FormatCsvIssue(std::string_view file, const CsvIssue& issue);

@@ -8,3 +8,7 @@
 // Appends the CSV of `bankFile` to `csv`; returns the number of bytes after
 // the last whole record, which are left out as loading leaves them out.
 std::size_t BankFileToCsv(std::string_view bankFile, std::string& csv);
+
+// The rows alone of whole records (a multiple of the record size), for
+// converting a large file piece by piece after AppendCsvHeader.
+void AppendRecordsAsCsv(std::string_view records, std::string& csv);

@@ -136,6 +136,22 @@ TEST(FromCsvAtomicity, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"in.csv", "out.txt"}));
 }
 
+// Records go to the temporary file while the CSV is read; a problem found
+// after megabytes of them still leaves the old file as it was.
+TEST(FromCsvAtomicity, LateProblemDropsEverythingWrittenSoFar) {
+  TempFolder dir;
+  std::string csv = kHeader;
+  for (int i = 0; i < 30000; ++i) csv += "вега,центр,частный,5," + std::to_string(i) + "\n";
+  csv += "x,y,z,1\n";
+  dir.Write("in.csv", csv);
+  dir.Write("out.txt", kOld);
+  const ToolResult r = RunTool(dir.Path(), {"from-csv", "in.csv", "-o", "out.txt"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "in.csv:30002: 4 поля, а нужно 5\n" + kNotWritten);
+  EXPECT_EQ(dir.Read("out.txt"), kOld);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"in.csv", "out.txt"}));
+}
+
 TEST(FromCsvAtomicity, MissingFolderOrInput) {
   TempFolder dir;
   dir.Write("in.csv", kHeader);

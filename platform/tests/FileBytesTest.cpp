@@ -68,4 +68,19 @@ TEST_F(FileBytesTest, FailuresCarryTheSystemErrorAndChangeNothing) {
   EXPECT_EQ(Names(), std::vector<std::string>{"folder"});
 }
 
+TEST_F(FileBytesTest, ReplacerWithoutCommitLeavesTheTargetAndNoTemporaryFile) {
+  const fs::path file = dir_ / "Banks.txt";
+  WriteFileReplacing(file, "old");
+  {
+    FileReplacer out(file);
+    out.Write("new, but never committed");
+  }
+  EXPECT_EQ(ReadFileBytes(file), "old");
+  EXPECT_EQ(Names(), std::vector<std::string>{"Banks.txt"});
+  const FileView view(file);
+  EXPECT_EQ(view.Bytes(), "old");
+  WriteFileReplacing(dir_ / "empty", "");
+  EXPECT_EQ(FileView(dir_ / "empty").Bytes(), "");
+}
+
 }  // namespace
