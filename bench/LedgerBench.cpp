@@ -10,6 +10,9 @@
 //   copy    Ctrl+C on the window's grid with all 1,000,000 rows selected,
 //           clipboard included: the time the window is busy, against one
 //           second, and against the row texts built with ItemText alone
+//   to-csv  `bankfile to-csv` of the 1,000,000-record file, run as a process
+//           / LoadFromFile of the same file
+//   from-csv `bankfile from-csv` of that file's CSV / LoadFromFile
 //   e2e     the window driven through its buttons in a fresh process: each
 //           command's time, and the peak memory against the file's size
 // Runs offscreen; the bank file lives in the temporary folder for the run.
@@ -22,6 +25,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,9 +44,11 @@
 #include <string>
 #include <vector>
 
+#include "BankFileToCsv.h"
 #include "BankFileWriter.h"
 #include "Banks_main.h"
 #include "CatchFile.h"
+#include "FileBytes.h"
 #include "MessageRecorder.h"
 #include "Numbers.h"
 #include "StringGrid.h"
@@ -89,6 +95,7 @@ void WriteBenchFile(const fs::path& file, std::int32_t records) {
 struct Data {
   fs::path dir;
   fs::path file;
+  fs::path csv;  // the file as CSV, for from-csv
   std::unique_ptr<BanksStorage> loaded;  // the file's banks
   std::vector<std::int32_t> capitals;    // theirs, in file order
 };
@@ -299,6 +306,44 @@ void BM_CopyRows(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// ---------------------------------------------------------------- bankfile
+
+// The tool as a user runs it: its own process, reading and writing files
+// (the output through a temporary file, synced, then renamed).
+int RunBankfileTool(std::vector<std::string> args) {
+  args.insert(args.begin(), BANKFILE_TOOL);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void BM_BankfileToCsv(benchmark::State& state) {
+  const fs::path out = Shared().dir / "Out.csv";
+  for (auto _ : state) {
+    if (RunBankfileTool({"to-csv", Shared().file.string(), "-o", out.string()}) != 0)
+      state.SkipWithError("to-csv failed");
+  }
+}
+BENCHMARK(BM_BankfileToCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+void BM_BankfileFromCsv(benchmark::State& state) {
+  const fs::path out = Shared().dir / "Back.txt";
+  for (auto _ : state) {
+    if (RunBankfileTool({"from-csv", Shared().csv.string(), "-o", out.string()}) != 0)
+      state.SkipWithError("from-csv failed");
+  }
+  if (fs::file_size(out) != fs::file_size(Shared().file)) state.SkipWithError("from-csv wrote another size");
+}
+BENCHMARK(BM_BankfileFromCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
 // ---------------------------------------------------------------- e2e
 
 // Runs in a process of its own (ledger_bench --e2e FILE), so that its peak
@@ -421,6 +466,12 @@ int main(int argc, char** argv) {
   LoadFromFile(*data.loaded, data.file);  // also brings the file into the page cache
   for (std::int32_t i = 0; i < data.loaded->Count(); ++i)
     data.capitals.push_back(data.loaded->Item(i).GetCapital());
+  {
+    data.csv = data.dir / "In.csv";
+    std::string csv;
+    BankFileToCsv(ReadFileBytes(data.file), csv);
+    WriteFileReplacing(data.csv, csv);
+  }
 
   benchmark::Initialize(&argc, argv);
   Collector collector;
@@ -448,6 +499,10 @@ int main(int argc, char** argv) {
     std::printf("%-44s %9.1f ms (cpu %.1f ms)   goal <= 1000 ms: %s\n",
                 "copy: Ctrl+C of 1M rows, window busy", copy->second * 1e3,
                 collector.cpuSeconds["BM_CopyRows"] * 1e3, copy->second <= 1 ? "met" : "MISSED");
+  PrintRatio(collector, "bankfile to-csv / LoadFromFile", "BM_BankfileToCsv",
+             "BM_LoadFromFile", 3);
+  PrintRatio(collector, "bankfile from-csv / LoadFromFile", "BM_BankfileFromCsv",
+             "BM_LoadFromFile", 3);
 
   std::printf("\n== end to end (own process, %.1f MB file)\n", fileMb);
   for (const char* command : {"Создать", "Загрузить", "Отсортировать_по_капиталу",

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BankRecord.h"
 #include "CatchFile.h"
 #include "FuzzChecks.h"
 #include "MessageBox.h"
@@ -40,11 +41,7 @@ class MemorySource : public RecordSource {
   std::size_t pos_ = 0;
 };
 
-struct Area {
-  std::size_t offset;
-  std::size_t room;
-};
-constexpr Area kAreas[] = {{0, 20}, {21, 20}, {42, 17}};
+constexpr bank_record::TextArea kAreas[] = {bank_record::kName, bank_record::kAddress, bank_record::kStatus};
 
 std::int32_t LittleEndian(const std::uint8_t* p) {
   return static_cast<std::int32_t>(std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
@@ -70,10 +67,10 @@ void CheckRecord(const std::uint8_t* record, const std::string& text) {
   bool hasCr = false;
   std::size_t taken[3];
   for (int f = 0; f < 3; ++f) {
-    const std::size_t length = record[kAreas[f].offset];
+    const std::size_t length = record[kAreas[f].Offset];
     // Never more than the area's room: nothing outside the area is read.
-    taken[f] = length < kAreas[f].room ? length : kAreas[f].room;
-    hasCr |= std::memchr(record + kAreas[f].offset + 1, '\r', taken[f]) != nullptr;
+    taken[f] = length < kAreas[f].Room ? length : kAreas[f].Room;
+    hasCr |= std::memchr(record + kAreas[f].Offset + 1, '\r', taken[f]) != nullptr;
   }
   if (hasCr) return;
   const std::vector<std::string> fields = Split(text);
@@ -82,8 +79,8 @@ void CheckRecord(const std::uint8_t* record, const std::string& text) {
   for (int f = 0; f < 3; ++f) {
     FUZZ_CHECK(Utf8Characters(fields[f]) == static_cast<long>(taken[f]));
   }
-  FUZZ_CHECK(fields[3] == std::to_string(LittleEndian(record + 60)));
-  FUZZ_CHECK(fields[4] == std::to_string(LittleEndian(record + 64)));
+  FUZZ_CHECK(fields[3] == std::to_string(LittleEndian(record + bank_record::kPercentOffset)));
+  FUZZ_CHECK(fields[4] == std::to_string(LittleEndian(record + bank_record::kCapitalOffset)));
 }
 
 std::vector<std::string> Texts(const BanksStorage& storage) {

@@ -12,6 +12,7 @@
 #include "ErrorBox.h"
 #include "MessageDialog.h"
 #include "Translations.h"
+#include "QuestionDialog.h"
 
 QString ApplicationTitle(const QString& executablePath) {
   QString name = executablePath;
@@ -48,6 +49,7 @@ LedgerApplication::LedgerApplication(int& argc, char** argv) : QApplication(argc
   setFont(font);
   InstallMessageDialogs(title_);
   InstallQtTranslation(*this);
+  InstallQuestionDialog();
 }
 
 QString LedgerApplication::Title() const { return title_; }

@@ -95,6 +95,16 @@ std::size_t NextCodePoint(std::string_view text, std::size_t pos, char32_t& cp) 
   return len;
 }
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+// Returns the length, 0 when text[pos] starts no valid character.
+std::size_t StrictCodePoint(std::string_view text, std::size_t pos, char32_t& cp) {
+  const std::size_t len = NextCodePoint(text, pos, cp);
+  if (len == 2 && cp < 0x80) return 0;
+  if (len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return 0;
+  if (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) return 0;
+  return len;
+}
+
 // The capitals that Windows-1251's upper-casing gives; 0 for none.
 char32_t UpperInCp1251(char32_t cp) {
   if (cp >= U'a' && cp <= U'z') return cp - 0x20;
@@ -150,6 +160,35 @@ std::string EncodeCp1251(std::string_view utf8) {
     out += found == kByteOf.end() ? '?' : found->second;
   }
   return out;
+}
+
+std::size_t EncodeCp1251Exact(std::string_view utf8, std::string& out) {
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[pos]);
+    if (lead < 0x80) {
+      out += static_cast<char>(lead);
+      ++pos;
+      continue;
+    }
+    char32_t cp = 0;
+    const std::size_t len = StrictCodePoint(utf8, pos, cp);
+    if (len == 0) return pos;
+    if (cp >= 0x0410 && cp <= 0x044F) {  // А-я, most of every Russian text
+      out += static_cast<char>(0xC0 + (cp - 0x0410));
+    } else {
+      const auto found = kByteOf.find(cp);
+      if (found == kByteOf.end()) return pos;
+      out += found->second;
+    }
+    pos += len;
+  }
+  return std::string_view::npos;
+}
+
+std::size_t Utf8CharacterLength(std::string_view utf8, std::size_t pos) {
+  char32_t cp = 0;
+  return StrictCodePoint(utf8, pos, cp);
 }
 
 std::string UpperCaseFirst(std::string_view utf8) {

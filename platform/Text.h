@@ -2,6 +2,7 @@
 // Texts are std::string in UTF-8 inside the programs. Bank files hold
 // Windows-1251 bytes; these helpers translate and apply that code page's
 // upper-casing rules.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,16 @@ std::string DecodeCp1251(std::string_view bytes);
 // The reverse, for writers of bank files; a character outside the code page
 // becomes '?'.
 std::string EncodeCp1251(std::string_view utf8);
+
+// The exact reverse of DecodeCp1251, appended to `out`: one byte per
+// character. Stops at the first character that the code page lacks or at
+// bytes that are no strict UTF-8 (overlong forms and surrogates included),
+// and returns that byte offset in `utf8`; npos when every character was
+// encoded.
+std::size_t EncodeCp1251Exact(std::string_view utf8, std::string& out);
+
+// The length of the strict UTF-8 character at utf8[pos], 0 when it is none.
+std::size_t Utf8CharacterLength(std::string_view utf8, std::size_t pos);
 
 // The text with its first character upper-cased as the Windows-1251 locale
 // does it (Latin a-z, Cyrillic а-я, ё and the other Cyrillic lower-case

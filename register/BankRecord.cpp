@@ -37,6 +37,20 @@ void PutInteger(char* record, std::size_t offset, std::int32_t value) {
   for (std::size_t i = 0; i < 4; ++i) record[offset + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
 }
 
+TextFit EncodeText(std::string_view utf8, TextArea area, std::string& cp1251) {
+  cp1251.clear();
+  TextFit fit;
+  const std::size_t stop = EncodeCp1251Exact(utf8, cp1251);
+  if (stop != std::string_view::npos) {
+    fit.At = stop;
+    fit.Problem = Utf8CharacterLength(utf8, stop) == 0 ? TextFit::NotUtf8 : TextFit::NotInCodePage;
+    return fit;
+  }
+  fit.Bytes = cp1251.size();
+  if (fit.Bytes > area.Room) fit.Problem = TextFit::TooLong;
+  return fit;
+}
+
 Bytes Encode(std::string_view name, std::string_view address, std::string_view status, std::int32_t percent,
              std::int32_t capital) {
   Bytes record{};

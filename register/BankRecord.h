@@ -51,6 +51,20 @@ Fields Decode(const char* record);
 void PutText(char* record, TextArea area, std::string_view cp1251);
 void PutInteger(char* record, std::size_t offset, std::int32_t value);
 
+// How a UTF-8 text fits an area, byte for byte as Decode would give it back.
+struct TextFit {
+  enum Kind { Fits, TooLong, NotInCodePage, NotUtf8 };
+  Kind Problem = Fits;
+  std::size_t Bytes = 0;  // its Windows-1251 bytes, when it can be encoded
+  std::size_t At = 0;     // byte offset in the UTF-8 text of what cannot be
+};
+
+// Encodes a UTF-8 text for an area into `cp1251` (its content replaced)
+// exactly, one byte per character. A text longer than the room is encoded
+// whole (PutText cuts it); a character the code page lacks, or bytes that
+// are no UTF-8, stop the encoding.
+TextFit EncodeText(std::string_view utf8, TextArea area, std::string& cp1251);
+
 // The exact inverse of Decode for texts that fit: Windows-1251 texts within
 // their rooms, every unused byte zero.
 Bytes Encode(std::string_view name, std::string_view address, std::string_view status,

@@ -1,5 +1,6 @@
 #include "Banks_main.h"
 
+#include <QAction>
 #include <QFile>
 #include <climits>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "ErrorBox.h"
 #include "MessageBox.h"
 #include "Numbers.h"
+#include "SaveAsCommand.h"
 #include "StringGrid.h"
 #include "ui_Banks_main.h"
 
@@ -65,6 +67,8 @@ TForm1::TForm1(QWidget* parent)
   // The layout is fixed: a smaller window would cut controls off.
   setMinimumSize(size());
   PressButtonsWithEnter(this);
+
+  SaveAs = AddSaveAsAction(this, ui->StringGrid1, [this] { return BanksArray.get(); });
 
   FormCreate();
 }
@@ -148,6 +152,7 @@ void TForm1::Button2Click() {
     ui->GroupBox2->setEnabled(false);
     ui->StringGrid1->setEnabled(true);
     BanksArray = std::move(storage);
+    SaveAs->setEnabled(true);
     ShowMessageBox("Был создан массив \"Банки города\"", MessageKind::Information);
   });
 }

@@ -6,6 +6,8 @@
 
 #include "Storage.h"
 
+class QAction;
+
 namespace Ui {
 class TForm1;
 }
@@ -39,4 +41,6 @@ class TForm1 : public QWidget {
  private:
   std::unique_ptr<Ui::TForm1> ui;
   std::unique_ptr<BanksStorage> BanksArray;
+  // "Сохранить как…", available once the register exists.
+  QAction* SaveAs = nullptr;
 };

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "BankFileWriter.h"
-#include "Text.h"
+#include "BankRecord.h"
 
 int main(int argc, char** argv) {
   const std::filesystem::path file = argc > 1 ? argv[1] : LEDGER_SAMPLE_FILE;
@@ -27,13 +29,17 @@ int main(int argc, char** argv) {
       {"речной", "ул. Береговая, 7", "акционерный", 7, 45000},
       {"союз-инвест", "ул. Заводская, 9", "частный", 10, 87000},
   };
-  // The writer would cut a text at its area's room; a sample must not.
+  // The writer would cut a text at its area's room, or change a character
+  // the code page lacks; a sample must hold its texts exactly.
+  std::string encoded;
   for (const BankRecord& bank : banks) {
-    if (EncodeCp1251(bank.Name).size() > kNameRoom ||
-        EncodeCp1251(bank.Address).size() > kAddressRoom ||
-        EncodeCp1251(bank.Status).size() > kStatusRoom) {
-      std::fprintf(stderr, "too long for its record: %s\n", bank.Name.c_str());
-      return 1;
+    for (const auto& [text, area] : {std::pair{&bank.Name, bank_record::kName},
+                                     std::pair{&bank.Address, bank_record::kAddress},
+                                     std::pair{&bank.Status, bank_record::kStatus}}) {
+      if (bank_record::EncodeText(*text, area, encoded).Problem != bank_record::TextFit::Fits) {
+        std::fprintf(stderr, "does not fit its record exactly: %s\n", text->c_str());
+        return 1;
+      }
     }
   }
   try {

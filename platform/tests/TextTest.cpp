@@ -34,6 +34,32 @@ TEST(EncodeCp1251, InvertsDecodeForEveryByte) {
   EXPECT_EQ(EncodeCp1251("日本"), "??");
 }
 
+TEST(EncodeCp1251Exact, InvertsDecodeForEveryByte) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  std::string out;
+  EXPECT_EQ(EncodeCp1251Exact(DecodeCp1251(all), out), std::string_view::npos);
+  EXPECT_EQ(out, all);
+}
+
+// Where the exact encoding stops: the byte offset of the first character the
+// code page lacks, or of bytes that are no strict UTF-8.
+TEST(EncodeCp1251Exact, StopsAtTheFirstCharacterItCannotGiveBack) {
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"вега 日本", 9},             // CJK
+      {"a\u2713", 1},              // check mark
+      {"ab\xC3\x28", 2},          // broken sequence
+      {"\xC1\x81", 0},            // overlong "A"
+      {"x\xED\xA0\x80", 1},      // surrogate
+      {"\xE2\x82", 0},            // cut short
+      {"ёЁ№€", std::string_view::npos},
+  };
+  for (const auto& [text, at] : cases) {
+    std::string out;
+    EXPECT_EQ(EncodeCp1251Exact(text, out), at) << text;
+  }
+}
+
 TEST(UpperCaseFirst, FollowsTheCodePage) {
   const std::pair<const char*, const char*> cases[] = {
       {"вега", "Вега"},

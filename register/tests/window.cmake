@@ -1,7 +1,7 @@
 # The register window, driven through its controls under the offscreen
 # platform.
 add_executable(ledgerow_window_tests
-  WindowTest.cpp AccessibilityTest.cpp KeyboardTest.cpp WindowSizeTest.cpp)
+  WindowTest.cpp AccessibilityTest.cpp KeyboardTest.cpp WindowSizeTest.cpp SaveAsTest.cpp)
 target_link_libraries(ledgerow_window_tests PRIVATE
   ledgerow_window ledgerow_testsupport ledger_window_test_main)
 target_compile_definitions(ledgerow_window_tests PRIVATE

@@ -1,0 +1,93 @@
+// bankfile to-csv BANKFILE [-o OUT]
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "BankCsvWriter.h"
+#include "BankFileToCsv.h"
+#include "BankRecord.h"
+#include "Commands.h"
+#include "FileBytes.h"
+#include "Report.h"
+#include "RussianCount.h"
+
+namespace {
+
+struct Options {
+  std::string BankFile;
+  std::string Out;
+};
+
+// Records converted at a time: the CSV goes out in pieces of about a
+// megabyte, whatever the file's size.
+constexpr std::size_t kRecordsAtATime = 16384;
+
+// Converts every whole record, handing the CSV to `write` piece by piece.
+template <class Write>
+void Convert(std::string_view bytes, Write&& write) {
+  std::string csv;
+  AppendCsvHeader(csv);
+  const std::size_t whole = bytes.size() / bank_record::kSize * bank_record::kSize;
+  for (std::size_t at = 0; at < whole; at += kRecordsAtATime * bank_record::kSize) {
+    AppendRecordsAsCsv(bytes.substr(at, std::min(whole - at, kRecordsAtATime * bank_record::kSize)), csv);
+    write(csv);
+    csv.clear();
+  }
+  if (!csv.empty()) write(csv);
+}
+
+int Run(const Options& options) {
+  std::unique_ptr<FileView> in;
+  try {
+    in = std::make_unique<FileView>(options.BankFile);
+  } catch (const std::system_error& e) {
+    Report("не удалось прочитать " + Quoted(options.BankFile) + ": " + SystemReason(e.code()));
+    return 1;
+  }
+  const std::string_view bytes = in->Bytes();
+  if (const std::size_t tail = bytes.size() % bank_record::kSize) {
+    Report(options.BankFile + ": " + BytesCount(static_cast<std::int64_t>(tail)) +
+           " после последней целой записи пропущены, как их пропускает загрузка");
+  }
+  if (options.Out.empty()) {
+    bool failed = false;
+    Convert(bytes, [&](const std::string& csv) {
+      failed = failed || std::fwrite(csv.data(), 1, csv.size(), stdout) != csv.size();
+    });
+    if (failed || std::fflush(stdout) != 0) {
+      Report("не удалось вывести CSV: " + SystemReason(std::error_code(errno, std::generic_category())));
+      return 1;
+    }
+    return 0;
+  }
+  try {
+    FileReplacer out(options.Out);
+    Convert(bytes, [&](const std::string& csv) { out.Write(csv); });
+    out.Commit();
+  } catch (const std::system_error& e) {
+    Report("не удалось записать " + Quoted(options.Out) + ": " + SystemReason(e.code()));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void AddToCsvCommand(CLI::App& app, int& status) {
+  auto options = std::make_shared<Options>();
+  CLI::App* command = app.add_subcommand("to-csv", "файл банков в CSV (UTF-8, с заголовком)");
+  command->add_option("BANKFILE", options->BankFile, "файл банков (записи по 68 байт)")
+      ->required()
+      ->type_name("");
+  command->add_option("-o,--output", options->Out, "куда записать CSV (по умолчанию стандартный вывод)")
+      ->type_name("ФАЙЛ");
+  command->footer(
+      "Строка заголовка: Название,Адрес,Статус,Проценты,Капитал; дальше по строке на запись, в порядке файла.\n"
+      "Байты после последней целой записи пропускаются с предупреждением.\n"
+      "Код выхода: 0 - готово, 1 - файл не прочитан или CSV не записан, 2 - ошибка в командной строке.");
+  command->callback([options, &status] { status = Run(*options); });
+}

@@ -1,0 +1,205 @@
+// bankfile to-csv and check run as processes, round trips through CSV, and
+// the command line itself.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "BankFileWriter.h"
+#include "BankRecord.h"
+#include "TempFolder.h"
+#include "ToolRunner.h"
+
+namespace {
+
+const std::string kHeader = "Название,Адрес,Статус,Проценты,Капитал\r\n";
+
+TEST(ToCsv, TextsAreQuotedOnlyWhereTheyMustAndNeverLost) {
+  TempFolder dir;
+  WriteBankFile(dir.File("Banks.txt"), {{"вега, плюс", "ул. \"Садовая\"", "частный", 5, -150},
+                                        {"a\rb", "c\nd", std::string("e\0f", 3), 0, INT32_MIN},
+                                        {"", " край ", "", INT32_MAX, 0}});
+  const ToolResult r = RunTool(dir.Path(), {"to-csv", "Banks.txt"});
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Err, "");
+  EXPECT_EQ(r.Out, kHeader + "\"вега, плюс\",\"ул. \"\"Садовая\"\"\",частный,5,-150\r\n" +
+                       "\"a\rb\",\"c\nd\"," + std::string("e\0f", 3) + ",0,-2147483648\r\n" +
+                       ",\" край \",,2147483647,0\r\n");
+}
+
+// Decoded as loading decodes: a length above the room is cut at the room,
+// and the bytes after the last whole record are left out with a warning.
+TEST(ToCsv, TakesWhatLoadingTakesAndWarnsOfTheTail) {
+  TempFolder dir;
+  BankRecord damaged("", "", "", 1, 2);
+  damaged.NameArea = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  damaged.NameLength = 200;
+  WriteBankFile(dir.File("Banks.txt"), {damaged}, std::string(10, 'x'));
+  const ToolResult r = RunTool(dir.Path(), {"to-csv", "Banks.txt", "-o", "out.csv"});
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Out, "");
+  EXPECT_EQ(r.Err, "bankfile: Banks.txt: 10 байт после последней целой записи пропущены, как их пропускает "
+                   "загрузка\n");
+  EXPECT_EQ(dir.Read("out.csv"), kHeader + "ABCDEFGHIJKLMNOPQRST,,,1,2\r\n");
+}
+
+TEST(ToCsv, UnreadableFile) {
+  TempFolder dir;
+  ToolResult r = RunTool(dir.Path(), {"to-csv", "missing.txt"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "bankfile: не удалось прочитать «missing.txt»: нет такого файла или папки\n");
+  r = RunTool(dir.Path(), {"to-csv", "."});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "bankfile: не удалось прочитать «.»: это папка, а не файл\n");
+}
+
+// to-csv then from-csv gives back every byte of a file whose unused bytes
+// are zero, whatever bytes its texts hold.
+TEST(RoundTrip, GeneratedFilesComeBackByteForByte) {
+  TempFolder dir;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::vector<BankRecord> records;
+  for (int i = 0; i < 500; ++i) {
+    BankRecord r;
+    std::string* texts[] = {&r.NameArea, &r.AddressArea, &r.StatusArea};
+    std::optional<std::uint8_t>* lengths[] = {&r.NameLength, &r.AddressLength, &r.StatusLength};
+    const std::size_t rooms[] = {kNameRoom, kAddressRoom, kStatusRoom};
+    for (int f = 0; f < 3; ++f) {
+      const std::size_t length = static_cast<std::size_t>(byte(random)) % (rooms[f] + 1);
+      for (std::size_t k = 0; k < length; ++k) *texts[f] += static_cast<char>(byte(random));
+      *lengths[f] = static_cast<std::uint8_t>(length);
+    }
+    r.Percent = static_cast<std::int32_t>(random());
+    r.Capital = static_cast<std::int32_t>(random());
+    records.push_back(r);
+  }
+  const std::string original = BankFileBytes(records);
+  dir.Write("Banks.txt", original);
+  ASSERT_EQ(RunTool(dir.Path(), {"to-csv", "Banks.txt", "-o", "Banks.csv"}).Status, 0);
+  const ToolResult back = RunTool(dir.Path(), {"from-csv", "Banks.csv", "-o", "Back.txt"});
+  EXPECT_EQ(back.Status, 0);
+  EXPECT_EQ(back.Err, "");
+  EXPECT_TRUE(dir.Read("Back.txt") == original);
+}
+
+// The shipped CSV is the tool's own rendering of the sample, and converts
+// back to the sample's bytes.
+TEST(RoundTrip, ShippedSampleCsvMatchesTheSample) {
+  TempFolder dir;
+  const ToolResult csv = RunTool(dir.Path(), {"to-csv", LEDGER_EXAMPLES_DIR "/Banks.txt"});
+  EXPECT_EQ(csv.Status, 0);
+  dir.Write("sample.csv", "");
+  std::ifstream shipped(LEDGER_EXAMPLES_DIR "/Banks.csv", std::ios::binary);
+  std::ostringstream shippedBytes;
+  shippedBytes << shipped.rdbuf();
+  EXPECT_EQ(csv.Out, shippedBytes.str());
+  const ToolResult back = RunTool(dir.Path(), {"from-csv", LEDGER_EXAMPLES_DIR "/Banks.csv", "-o", "Banks.txt"});
+  EXPECT_EQ(back.Status, 0);
+  std::ifstream sample(LEDGER_EXAMPLES_DIR "/Banks.txt", std::ios::binary);
+  std::ostringstream sampleBytes;
+  sampleBytes << sample.rdbuf();
+  EXPECT_TRUE(dir.Read("Banks.txt") == sampleBytes.str());
+}
+
+struct CheckCase {
+  const char* Label;
+  std::vector<BankRecord> Records;
+  std::string Tail;
+  int Status;
+  std::string Out;
+};
+
+std::vector<CheckCase> CheckCases() {
+  BankRecord longName("", "центр", "частный", 1, 2);
+  longName.NameArea = std::string(20, 'n');
+  longName.NameLength = 25;
+  BankRecord longStatus("вега", "центр", "", 1, 2);
+  longStatus.StatusArea = "abcdefghijklmnopq";
+  longStatus.StatusLength = 255;
+  return {
+      {"Clean", {{"вега", "центр", "частный", 5, 100}, {"звезда", "", "", 0, 0}}, "", 0,
+       "Banks.txt: 2 записи\nBanks.txt: замечаний нет\n"},
+      {"Empty", {}, "", 0, "Banks.txt: 0 записей\nBanks.txt: замечаний нет\n"},
+      {"Tail", {{"вега", "центр", "частный", 5, 100}}, std::string(3, '\0'), 1,
+       "Banks.txt: 1 запись\nBanks.txt: 3 байта после последней целой записи: при загрузке они пропускаются\n"},
+      {"LengthsAboveRoom", {longName, longStatus}, "", 1,
+       "Banks.txt: 2 записи\n"
+       "Banks.txt: запись 1: Название: длина 25 больше места в записи (20): читаются только 20 байт\n"
+       "Banks.txt: запись 2: Статус: длина 255 больше места в записи (17): читаются только 17 байт\n"},
+      {"BreaksAndNul", {{"a\r\nb", "c", std::string("d\0", 2), 1, 2}}, "", 1,
+       "Banks.txt: 1 запись\n"
+       "Banks.txt: запись 1: Название: возврат каретки (CR) в тексте: в таблице текст дальше уйдёт в следующую "
+       "ячейку\n"
+       "Banks.txt: запись 1: Название: перевод строки (LF) в тексте: в таблице текст дальше уйдёт в следующую "
+       "ячейку\n"
+       "Banks.txt: запись 1: Статус: нулевой байт (NUL) в тексте: в таблице строка на нём обрывается\n"},
+  };
+}
+
+class Check : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(Check, ReportsWhatLoadingPassesOver) {
+  const CheckCase& c = GetParam();
+  TempFolder dir;
+  WriteBankFile(dir.File("Banks.txt"), c.Records, c.Tail);
+  const ToolResult r = RunTool(dir.Path(), {"check", "Banks.txt"});
+  EXPECT_EQ(r.Status, c.Status);
+  EXPECT_EQ(r.Out, c.Out);
+  EXPECT_EQ(r.Err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Check, testing::ValuesIn(CheckCases()),
+                         [](const testing::TestParamInfo<CheckCase>& info) { return info.param.Label; });
+
+TEST(CheckFile, UnreadableGivesTwo) {
+  TempFolder dir;
+  const ToolResult r = RunTool(dir.Path(), {"check", "missing.txt"});
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_EQ(r.Out, "");
+  EXPECT_EQ(r.Err, "bankfile: не удалось прочитать «missing.txt»: нет такого файла или папки\n");
+}
+
+struct UsageCase {
+  std::vector<std::string> Args;
+  std::string Err;
+};
+
+TEST(CommandLine, UsageErrorsAreOneLineWithStatusTwo) {
+  const UsageCase cases[] = {
+      {{}, "bankfile: не указана команда: to-csv, from-csv или check (справка: bankfile --help)\n"},
+      {{"convert"}, "bankfile: нет команды «convert»: есть to-csv, from-csv и check (справка: bankfile --help)\n"},
+      {{"from-csv", "in.csv"}, "bankfile: не указан --output (справка: bankfile from-csv --help)\n"},
+      {{"to-csv"}, "bankfile: не указан BANKFILE (справка: bankfile to-csv --help)\n"},
+      {{"to-csv", "a", "b"}, "bankfile: лишнее в командной строке: b (справка: bankfile to-csv --help)\n"},
+      {{"to-csv", "a", "-o"}, "bankfile: не указано значение --output (справка: bankfile to-csv --help)\n"},
+      {{"check", "Banks.txt", "--bad"}, "bankfile: лишнее в командной строке: --bad (справка: bankfile check --help)\n"},
+  };
+  TempFolder dir;
+  for (const UsageCase& c : cases) {
+    const ToolResult r = RunTool(dir.Path(), c.Args);
+    EXPECT_EQ(r.Status, 2) << c.Err;
+    EXPECT_EQ(r.Err, c.Err);
+    EXPECT_EQ(r.Out, "");
+  }
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  TempFolder dir;
+  ToolResult r = RunTool(dir.Path(), {"--help"});
+  EXPECT_EQ(r.Status, 0);
+  for (const char* part : {"Запуск:", "to-csv", "from-csv", "check", "показать справку и выйти"})
+    EXPECT_NE(r.Out.find(part), std::string::npos) << part << "\n" << r.Out;
+  for (const char* command : {"to-csv", "from-csv", "check"}) {
+    r = RunTool(dir.Path(), {command, "--help"});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_NE(r.Out.find("Код выхода"), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Out.find("Options"), std::string::npos) << r.Out;
+  }
+  r = RunTool(dir.Path(), {"--version"});
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Out, "bankfile 1.0\n");
+}
+
+}  // namespace

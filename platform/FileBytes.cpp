@@ -1,0 +1,148 @@
+#include "FileBytes.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void Fail(int err) { throw std::system_error(err, std::generic_category()); }
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+}  // namespace
+
+std::string ReadFileBytes(const std::filesystem::path& file) {
+  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) Fail(errno);
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0) Fail(errno);
+  if (S_ISDIR(info.st_mode)) Fail(EISDIR);
+  // Read straight into the result; the size is only a first guess, since
+  // the file may grow, and pipes have none.
+  std::string bytes(S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : std::size_t{1} << 16,
+                    '\0');
+  std::size_t got = 0;
+  for (;;) {
+    if (got == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t n = ::read(fd.Get(), bytes.data() + got, bytes.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+FileView::FileView(const std::filesystem::path& file) {
+  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) Fail(errno);
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0) Fail(errno);
+  if (S_ISDIR(info.st_mode)) Fail(EISDIR);
+  if (S_ISREG(info.st_mode) && info.st_size > 0) {
+    void* map = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd.Get(), 0);
+    if (map != MAP_FAILED) {
+      map_ = map;
+      mapped_ = static_cast<std::size_t>(info.st_size);
+      ::madvise(map_, mapped_, MADV_SEQUENTIAL);
+      bytes_ = std::string_view(static_cast<const char*>(map_), mapped_);
+      return;
+    }
+  }
+  copy_ = ReadFileBytes(file);
+  bytes_ = copy_;
+}
+
+FileView::~FileView() {
+  if (map_) ::munmap(map_, mapped_);
+}
+
+FileReplacer::FileReplacer(const std::filesystem::path& file) : file_(file) {
+  struct stat existing {};
+  const bool exists = ::stat(file.c_str(), &existing) == 0;
+  if (exists) {
+    if (S_ISDIR(existing.st_mode)) Fail(EISDIR);
+    if (::access(file.c_str(), W_OK) != 0) Fail(errno);
+  } else if (errno != ENOENT) {
+    Fail(errno);
+  }
+  // mkstemp makes the file private; the result gets the permissions a new
+  // file would get, or the old file's.
+  mode_ = exists ? (existing.st_mode & 07777) : (0666 & ~CurrentUmask());
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  std::string hidden = ".";
+  hidden += file.filename().string();
+  hidden += ".XXXXXX";
+  const std::string pattern = (folder / hidden).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  fd_ = ::mkstemp(name.data());
+  if (fd_ < 0) Fail(errno);
+  temporary_ = name.data();
+}
+
+FileReplacer::~FileReplacer() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+void FileReplacer::Write(std::string_view bytes) { WriteAll(fd_, bytes); }
+
+void FileReplacer::Commit() {
+  if (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) Fail(errno);
+  if (::fsync(fd_) != 0) Fail(errno);
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0) Fail(errno);
+  if (::rename(temporary_.c_str(), file_.c_str()) != 0) Fail(errno);
+  temporary_.clear();
+  // The rename itself on disk; a failure here loses nothing already written.
+  const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : ".";
+  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.Get() >= 0) ::fsync(dir.Get());
+}
+
+void WriteFileReplacing(const std::filesystem::path& file, std::string_view bytes) {
+  FileReplacer out(file);
+  out.Write(bytes);
+  out.Commit();
+}

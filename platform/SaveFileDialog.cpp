@@ -1,0 +1,64 @@
+#include "SaveFileDialog.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QRegularExpression>
+#include <QTranslator>
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// "CSV (*.csv)" gives "csv".
+QString SuffixOf(const QString& type) {
+  const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\(\\*\\.(\\w+)")).match(type);
+  return match.hasMatch() ? match.captured(1) : QString();
+}
+
+std::optional<SaveFileChoice> RealDialog(QWidget* parent, const QString& caption, const QString& suggested,
+                                         const QStringList& types) {
+  // Qt's own dialog texts in Russian, for this dialog only: the rest of the
+  // programs keeps the texts it has.
+  QTranslator russian;
+  const bool translated =
+      russian.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+      QCoreApplication::installTranslator(&russian);
+  QFileDialog dialog(parent, caption);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(types);
+  dialog.setDefaultSuffix(SuffixOf(types.value(0)));
+  dialog.selectFile(suggested);
+  QObject::connect(&dialog, &QFileDialog::filterSelected,
+                   [&dialog](const QString& type) { dialog.setDefaultSuffix(SuffixOf(type)); });
+  const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  if (translated) QCoreApplication::removeTranslator(&russian);
+  if (!accepted) return std::nullopt;
+  return SaveFileChoice{dialog.selectedFiles().front(),
+                        static_cast<int>(std::max<qsizetype>(0, types.indexOf(dialog.selectedNameFilter())))};
+}
+
+SaveFileDialogHandler& CurrentHandler() {
+  static SaveFileDialogHandler handler = RealDialog;
+  return handler;
+}
+
+}  // namespace
+
+std::optional<SaveFileChoice> AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                              const QStringList& types) {
+  SaveFileDialogHandler handler = CurrentHandler();
+  std::optional<SaveFileChoice> choice = handler(parent, caption, suggested, types);
+  if (choice && QFileInfo(choice->File).suffix().isEmpty()) {
+    const QString suffix = SuffixOf(types.value(choice->Type));
+    if (!suffix.isEmpty()) choice->File += QLatin1Char('.') + suffix;
+  }
+  return choice;
+}
+
+SaveFileDialogHandler SetSaveFileDialogHandler(SaveFileDialogHandler handler) {
+  if (!handler) handler = RealDialog;
+  return std::exchange(CurrentHandler(), std::move(handler));
+}

@@ -1,0 +1,86 @@
+#include "FileBytes.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileBytesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "filebytes-XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path dir_;
+};
+
+TEST_F(FileBytesTest, ReplacesKeepingTheOldPermissionsAndLeavesNoTemporaryFile) {
+  const fs::path file = dir_ / "Banks.txt";
+  WriteFileReplacing(file, "first");
+  EXPECT_EQ(ReadFileBytes(file), "first");
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  EXPECT_EQ(fs::status(file).permissions(), static_cast<fs::perms>(0666 & ~mask));
+  ::chmod(file.c_str(), 0640);
+  WriteFileReplacing(file, std::string("second\0", 7));
+  EXPECT_EQ(ReadFileBytes(file), std::string("second\0", 7));
+  EXPECT_EQ(fs::status(file).permissions(), static_cast<fs::perms>(0640));
+  EXPECT_EQ(Names(), std::vector<std::string>{"Banks.txt"});
+}
+
+TEST_F(FileBytesTest, FailuresCarryTheSystemErrorAndChangeNothing) {
+  fs::create_directory(dir_ / "folder");
+  try {
+    WriteFileReplacing(dir_ / "folder", "x");
+    ADD_FAILURE() << "a folder was replaced";
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code().value(), EISDIR);
+  }
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+  try {
+    WriteFileReplacing(dir_ / "missing" / "Banks.txt", "x");
+    ADD_FAILURE() << "written into a missing folder";
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code().value(), ENOENT);
+  }
+  try {
+    ReadFileBytes(dir_ / "missing.txt");
+    ADD_FAILURE() << "read a missing file";
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code().value(), ENOENT);
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{"folder"});
+}
+
+TEST_F(FileBytesTest, ReplacerWithoutCommitLeavesTheTargetAndNoTemporaryFile) {
+  const fs::path file = dir_ / "Banks.txt";
+  WriteFileReplacing(file, "old");
+  {
+    FileReplacer out(file);
+    out.Write("new, but never committed");
+  }
+  EXPECT_EQ(ReadFileBytes(file), "old");
+  EXPECT_EQ(Names(), std::vector<std::string>{"Banks.txt"});
+  const FileView view(file);
+  EXPECT_EQ(view.Bytes(), "old");
+  WriteFileReplacing(dir_ / "empty", "");
+  EXPECT_EQ(FileView(dir_ / "empty").Bytes(), "");
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// Banks as CSV (RFC 4180, UTF-8, CR LF line ends): the header row
+// "Название,Адрес,Статус,Проценты,Капитал", then one row per bank.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+void AppendCsvHeader(std::string& csv);
+
+// Texts in UTF-8. A text holding a comma, a quote, CR or LF, or beginning
+// or ending with a blank, is quoted, so that no reader loses any of it.
+void AppendCsvRow(std::string& csv, std::string_view name, std::string_view address, std::string_view status,
+                  std::int32_t percent, std::int32_t capital);

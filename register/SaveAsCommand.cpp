@@ -1,0 +1,57 @@
+#include "SaveAsCommand.h"
+
+#include <QAction>
+#include <QFile>
+#include <QWidget>
+#include <string>
+#include <utility>
+
+#include "BankFields.h"
+#include "ErrorBox.h"
+#include "QuestionBox.h"
+#include "SaveFileDialog.h"
+#include "SaveRegister.h"
+#include "TextFitMessage.h"
+
+namespace {
+
+const QStringList kTypes = {QStringLiteral("Файл банков (*.txt)"), QStringLiteral("CSV (*.csv)")};
+
+std::string CutQuestion(const UnfitTexts& unfit) {
+  const std::string field(bank_fields::kTitles[unfit.Field]);
+  return "Не все тексты помещаются в файл банков.\n"
+         "Первый: банк в строке " + std::to_string(unfit.Row) + ", «" + field + "»: " +
+         TextFitMessage(unfit.Fit, bank_fields::kAreas[unfit.Field], unfit.Text) + ".\n"
+         "Всего таких текстов: " + std::to_string(unfit.Count) + ".\n\n"
+         "Обрезать их по месту в файле (знаки, которых нет в Windows-1251, станут «?») и сохранить?\n"
+         "«Да» - обрезать и сохранить, «Нет» - ничего не сохранять.";
+}
+
+}  // namespace
+
+QAction* AddSaveAsAction(QWidget* window, QWidget* grid, std::function<const BanksStorage*()> storage) {
+  auto* action = new QAction(QStringLiteral("Сохранить как…"), window);
+  action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  action->setShortcutContext(Qt::WindowShortcut);
+  action->setEnabled(false);
+  QObject::connect(action, &QAction::triggered, window, [window, storage = std::move(storage)] {
+    if (const BanksStorage* banks = storage()) SaveRegisterAs(window, *banks);
+  });
+  window->addAction(action);
+  grid->addAction(action);
+  return action;
+}
+
+void SaveRegisterAs(QWidget* parent, const BanksStorage& storage) {
+  HandleErrors([&] {
+    const std::optional<SaveFileChoice> choice =
+        AskSaveFileName(parent, QStringLiteral("Сохранить как"), QStringLiteral("Banks.txt"), kTypes);
+    if (!choice) return;
+    const RegisterFormat format = choice->Type == 1 ? RegisterFormat::Csv : RegisterFormat::BankFile;
+    if (format == RegisterFormat::BankFile) {
+      const UnfitTexts unfit = FindUnfitTexts(storage);
+      if (unfit.Count > 0 && !AskQuestion(CutQuestion(unfit))) return;
+    }
+    SaveRegister(storage, QFile::encodeName(choice->File).toStdString(), format);
+  });
+}

@@ -1,0 +1,243 @@
+// "Сохранить как…" in the register window: the action, the file dialog and
+// the question answered through their seams, the files written, and a load
+// of the saved file giving back the same register and grid.
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BankFileWriter.h"
+#include "Banks_main.h"
+#include "MessageRecorder.h"
+#include "QuestionBox.h"
+#include "SaveFileDialog.h"
+#include "StringGrid.h"
+#include "Storage.h"
+
+namespace {
+
+std::string ReadAll(const QString& file) {
+  std::ifstream in(QFile::encodeName(file).toStdString(), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class SaveAsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    previousDialog_ = SetSaveFileDialogHandler(
+        [this](QWidget*, const QString& caption, const QString& suggested, const QStringList& types) {
+          dialogs_.push_back(caption + "|" + suggested + "|" + types.join("|"));
+          return choice_;
+        });
+    previousQuestion_ = SetQuestionHandler([this](const std::string& text) {
+      questions_.push_back(text);
+      return answer_;
+    });
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void TearDown() override {
+    form_.reset();
+    SetSaveFileDialogHandler(std::move(previousDialog_));
+    SetQuestionHandler(std::move(previousQuestion_));
+  }
+
+  template <class T>
+  T* Find(const char* name) {
+    return form_->findChild<T*>(name);
+  }
+  StringGrid* Grid() { return Find<StringGrid>("StringGrid1"); }
+  void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+  void SetText(const char* edit, const QString& text) { Find<QLineEdit>(edit)->setText(text); }
+
+  QAction* SaveAction() {
+    QAction* found = nullptr;
+    for (QAction* action : Grid()->actions())
+      if (action->text() == "Сохранить как…") found = action;
+    return found;
+  }
+
+  void Create() {
+    SetText("Edit5", "3");
+    Click("Button2");
+  }
+  void Add(const QString& name, const QString& address, const QString& status, const QString& percent,
+           const QString& capital) {
+    SetText("Edit1", name);
+    SetText("Edit2", address);
+    SetText("Edit3", status);
+    SetText("Edit4", percent);
+    SetText("Edit7", capital);
+    Click("Button1");
+  }
+  // Ctrl+S, as the user presses it, with the file the dialog is to choose.
+  void SaveAs(const QString& file, int type) {
+    choice_ = SaveFileChoice{file, type};
+    QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
+  }
+
+  std::vector<std::vector<std::string>> GridCells() {
+    std::vector<std::vector<std::string>> rows;
+    for (int row = 0; row < Grid()->RowCount(); ++row) {
+      std::vector<std::string> cells;
+      for (int col = 0; col < 6; ++col) cells.push_back(Grid()->Cells(col, row));
+      rows.push_back(cells);
+    }
+    return rows;
+  }
+  std::vector<std::string> RegisterTexts() {
+    std::vector<std::string> texts;
+    const BanksStorage& banks = *form_->Register();
+    for (std::int32_t i = 0; i < banks.Count(); ++i) texts.push_back(banks.ItemText(i));
+    return texts;
+  }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<TForm1> form_;
+  MessageRecorder messages_;
+  std::optional<SaveFileChoice> choice_;
+  bool answer_ = false;
+  std::vector<QString> dialogs_;
+  std::vector<std::string> questions_;
+  SaveFileDialogHandler previousDialog_;
+  QuestionHandler previousQuestion_;
+};
+
+TEST_F(SaveAsTest, ActionSitsInTheGridAndTheWindowOnceTheRegisterExists) {
+  QAction* action = SaveAction();
+  ASSERT_NE(action, nullptr);
+  EXPECT_TRUE(form_->actions().contains(action));
+  EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  EXPECT_EQ(action->shortcutContext(), Qt::WindowShortcut);
+  EXPECT_FALSE(action->isEnabled());
+  QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(dialogs_.empty());
+  Create();
+  EXPECT_TRUE(action->isEnabled());
+  // Cancelling the dialog writes nothing and shows nothing more.
+  choice_.reset();
+  QTest::keyClick(Find<QLineEdit>("Edit1"), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_EQ(dialogs_[0], "Сохранить как|Banks.txt|Файл банков (*.txt)|CSV (*.csv)");
+  EXPECT_EQ(messages_.Messages().size(), 1u);  // "Был создан массив" only
+  EXPECT_TRUE(QDir(dir_.path()).isEmpty());
+}
+
+// Only the live banks in the register's order: not the placeholders, not
+// the banks "Удалить банкротов" moved out. Loaded again, they give the same
+// register and the same grid.
+TEST_F(SaveAsTest, SavedBankFileLoadsBackToTheSameRegisterAndGrid) {
+  Create();
+  Add("вега", "ул. Садовая, 1", "частный", "5", "100");
+  Add("банкрот", "нигде", "частный", "1", "0");
+  Add("звезда", "центр", "-", "-7", "-2147483648");
+  Add("а\"б,в", "x", "y", "9", "2147483647");
+  Click("Button7");  // the bankrupt leaves the live region but stays behind it
+  Click("Button5");  // sorted by capital
+  ASSERT_EQ(form_->Register()->Count(), 3);
+  ASSERT_EQ(form_->Register()->Length(), 4);
+  const auto grid = GridCells();
+  const auto texts = RegisterTexts();
+
+  const QString file = dir_.filePath("Saved.txt");
+  SaveAs(file, 0);
+  EXPECT_TRUE(questions_.empty());
+  EXPECT_EQ(messages_.Messages().size(), 1u);
+  EXPECT_EQ(ReadAll(file), BankFileBytes({{"А\"б,в", "X", "Y", 9, 2147483647},
+                                          {"Вега", "Ул. Садовая, 1", "Частный", 5, 100},
+                                          {"Звезда", "Центр", "-", -7, INT32_MIN}}));
+
+  Add("лишний", "банк", "есть", "1", "1");
+  SetText("Edit6", file);
+  Click("Button3");
+  EXPECT_EQ(RegisterTexts(), texts);
+  EXPECT_EQ(GridCells(), grid);
+}
+
+TEST_F(SaveAsTest, CsvTypeWritesCsvAndANameWithoutExtensionGetsOne) {
+  Create();
+  Add("вега, плюс", "ул. \"Садовая\"", "частный ✓", "5", "100");
+  SaveAs(dir_.filePath("Banks"), 1);
+  EXPECT_TRUE(questions_.empty());  // CSV holds every text as it is
+  EXPECT_EQ(ReadAll(dir_.filePath("Banks.csv")),
+            "Название,Адрес,Статус,Проценты,Капитал\r\n"
+            "\"Вега, плюс\",\"Ул. \"\"Садовая\"\"\",Частный ✓,5,100\r\n");
+}
+
+// One question names the first text that does not fit and how many there
+// are; "Нет" saves nothing, "Да" cuts them.
+TEST_F(SaveAsTest, TextsThatDoNotFitAreCutOnlyWhenTheUserSaysYes) {
+  Create();
+  Add("вега", "центр", "частный", "1", "2");
+  Add("межрегиональный банк №1", "центр ✓", "ок", "3", "4");
+  Add("x", "y", QString(21, QChar(u'о')), "5", "6");
+  const QString file = dir_.filePath("Banks.txt");
+  WriteBytes(QFile::encodeName(file).toStdString(), "old");
+
+  answer_ = false;
+  SaveAs(file, 0);
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(questions_[0],
+            "Не все тексты помещаются в файл банков.\n"
+            "Первый: банк в строке 2, «Название»: 23 байта, а в файле место для 20.\n"
+            "Всего таких текстов: 3.\n\n"
+            "Обрезать их по месту в файле (знаки, которых нет в Windows-1251, станут «?») и сохранить?\n"
+            "«Да» - обрезать и сохранить, «Нет» - ничего не сохранять.");
+  EXPECT_EQ(ReadAll(file), "old");
+
+  answer_ = true;
+  SaveAs(file, 0);
+  EXPECT_EQ(questions_.size(), 2u);
+  EXPECT_EQ(ReadAll(file), BankFileBytes({{"Вега", "Центр", "Частный", 1, 2},
+                                          {"Межрегиональный банк", "Центр ?", "Ок", 3, 4},
+                                          {"X", "Y", "О" + QString(16, QChar(u'о')).toStdString(), 5, 6}}));
+  EXPECT_EQ(messages_.Messages().size(), 1u);
+}
+
+TEST_F(SaveAsTest, WriteErrorShowsTheErrorBoxAndKeepsTheFile) {
+  Create();
+  for (int i = 0; i < 100; ++i) Add("вега", "центр", "частный", "1", QString::number(i));
+  messages_.Reset();
+
+  SaveAs(dir_.filePath("no/such/Banks.txt"), 0);
+  ASSERT_EQ(messages_.Messages().size(), 1u);
+  EXPECT_EQ(messages_.Messages()[0], (MessageRecorder::Message{"File not found.", MessageKind::Error}));
+
+  // A file-size limit makes the write fail half-way, as a full disk would.
+  const QString file = dir_.filePath("Banks.txt");
+  WriteBytes(QFile::encodeName(file).toStdString(), "old");
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  SaveAs(file, 0);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousSignal);
+  ASSERT_EQ(messages_.Messages().size(), 2u);
+  EXPECT_EQ(messages_.Messages()[1], (MessageRecorder::Message{"I/O error 27.", MessageKind::Error}));
+  EXPECT_EQ(ReadAll(file), "old");
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Banks.txt"});
+}
+
+}  // namespace
