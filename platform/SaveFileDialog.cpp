@@ -1,11 +1,8 @@
 #include "SaveFileDialog.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFileDialog>
-#include <QLibraryInfo>
 #include <QRegularExpression>
-#include <QTranslator>
 #include <algorithm>
 #include <utility>
 
@@ -19,12 +16,6 @@ QString SuffixOf(const QString& type) {
 
 std::optional<SaveFileChoice> RealDialog(QWidget* parent, const QString& caption, const QString& suggested,
                                          const QStringList& types) {
-  // Qt's own dialog texts in Russian, for this dialog only: the rest of the
-  // programs keeps the texts it has.
-  QTranslator russian;
-  const bool translated =
-      russian.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-      QCoreApplication::installTranslator(&russian);
   QFileDialog dialog(parent, caption);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -34,7 +25,6 @@ std::optional<SaveFileChoice> RealDialog(QWidget* parent, const QString& caption
   QObject::connect(&dialog, &QFileDialog::filterSelected,
                    [&dialog](const QString& type) { dialog.setDefaultSuffix(SuffixOf(type)); });
   const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-  if (translated) QCoreApplication::removeTranslator(&russian);
   if (!accepted) return std::nullopt;
   return SaveFileChoice{dialog.selectedFiles().front(),
                         static_cast<int>(std::max<qsizetype>(0, types.indexOf(dialog.selectedNameFilter())))};
