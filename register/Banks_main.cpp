@@ -7,11 +7,13 @@
 #include <new>
 #include <string>
 
-#include "FormLook.h"
+#include "BankRows.h"
 #include "CatchFile.h"
+#include "FormLook.h"
 #include "ErrorBox.h"
 #include "MessageBox.h"
 #include "Numbers.h"
+#include "ProgressDialog.h"
 #include "StringGrid.h"
 #include "ui_Banks_main.h"
 
@@ -45,7 +47,7 @@ void SetDataRows(StringGrid& grid, std::int64_t n) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), loader_(LoadFromFile) {
   ui->setupUi(this);
 
   ApplyPixelFonts(this);
@@ -78,11 +80,15 @@ void TForm1::FormCreate() {
 void TForm1::Show_Grid1(BanksStorage& storage, int n) {
   StringGrid& grid = *ui->StringGrid1;
   SetDataRows(grid, n);
-  // One buffer for every row: a million banks must redraw at once.
+  // The rows are made from the register whenever the grid reads them, so a
+  // display costs the same for ten banks as for ten million. Every caller
+  // passes the register; another storage's rows are written out.
+  if (&storage == BanksArray.get()) {
+    grid.SetRowSource(1, storage.Count(), std::make_shared<BankRows>(BanksArray));
+    return;
+  }
   std::string row;
-  row.reserve(128);
-  const std::int32_t count = storage.Count();
-  for (std::int32_t i = 0; i < count; ++i) {
+  for (std::int32_t i = 0; i < storage.Count(); ++i) {
     row.assign(FormatInteger(i + 1));
     row += '\r';
     storage.AppendItemText(row, i);
@@ -130,7 +136,7 @@ void TForm1::Button2Click() {
       ShowMessageBox("Введите размер массива", MessageKind::Information);
       return;
     }
-    auto storage = std::make_unique<BanksStorage>(size.Value);
+    auto storage = std::make_shared<BanksStorage>(size.Value);
     // The grid is sized before anything else changes, so that a size the
     // memory cannot hold leaves the window in its first state. Sizing either
     // throws before it changes anything or succeeds.
@@ -151,7 +157,10 @@ void TForm1::Button2Click() {
 // "Отсортировать по капиталу"
 void TForm1::Button5Click() {
   HandleErrors([&] {
-    BanksArray->Sort(1);
+    {
+      ProgressDialog progress(this, "Сортировка банков…");
+      BanksArray->Sort(1, &progress);
+    }
     Show_Grid1(*BanksArray, BanksArray->Count());
   });
 }
@@ -159,7 +168,10 @@ void TForm1::Button5Click() {
 // "Наибольший процент"
 void TForm1::Button6Click() {
   HandleErrors([&] {
-    BanksArray->Sort(0);
+    {
+      ProgressDialog progress(this, "Поиск наибольшего процента…");
+      BanksArray->Sort(0, &progress);
+    }
     Show_Grid2(*BanksArray, BanksArray->Count());
   });
 }
@@ -172,7 +184,10 @@ void TForm1::Button8Click() {
 // "Удалить банкротов"
 void TForm1::Button7Click() {
   HandleErrors([&] {
-    BanksArray->RemoveBankrupts(1);
+    {
+      ProgressDialog progress(this, "Удаление банкротов…");
+      BanksArray->RemoveBankrupts(1, &progress);
+    }
     Show_Grid1(*BanksArray, BanksArray->Count());
   });
 }
@@ -183,7 +198,10 @@ void TForm1::Button3Click() {
   HandleErrors([&] {
     const std::filesystem::path file =
         QFile::encodeName(ui->Edit6->text()).toStdString();
-    LoadFromFile(*BanksArray, file);
+    {
+      ProgressDialog progress(this, "Загрузка банков…");
+      loader_(*BanksArray, file, &progress);
+    }
     Show_Grid1(*BanksArray, BanksArray->Count());
   });
 }

@@ -6,6 +6,7 @@ target_link_libraries(ledger_window_test_main PUBLIC ledger_widgets Qt6::Test GT
 # Tests of the Qt widgets and dialogs; they run without a display.
 add_executable(widget_tests
   StringGridTest.cpp
+  GridRowSourceTest.cpp
   ApplicationTest.cpp
 )
 target_link_libraries(widget_tests PRIVATE ledger_window_test_main)
