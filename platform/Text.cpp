@@ -113,13 +113,13 @@ char32_t UpperInCp1251(char32_t cp) {
 
 }  // namespace
 
-std::string DecodeCp1251(std::string_view bytes) {
-  // Sized exactly first, then written in place: one allocation at most and
-  // no capacity left over in each of a million loaded texts.
+std::size_t Cp1251Utf8Size(std::string_view bytes) {
   std::size_t size = 0;
   for (const char c : bytes) size += kUtf8Of.length[static_cast<unsigned char>(c)];
-  std::string out(size, '\0');
-  char* to = out.data();
+  return size;
+}
+
+char* DecodeCp1251To(std::string_view bytes, char* to) {
   for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
     const auto& utf8 = kUtf8Of.bytes[b];
@@ -130,6 +130,14 @@ std::string DecodeCp1251(std::string_view bytes) {
     }
     to += kUtf8Of.length[b];
   }
+  return to;
+}
+
+std::string DecodeCp1251(std::string_view bytes) {
+  // Sized exactly first, then written in place: one allocation at most and
+  // no capacity left over in each of a million loaded texts.
+  std::string out(Cp1251Utf8Size(bytes), '\0');
+  DecodeCp1251To(bytes, out.data());
   return out;
 }
 
@@ -154,14 +162,20 @@ std::string EncodeCp1251(std::string_view utf8) {
 
 std::string UpperCaseFirst(std::string_view utf8) {
   std::string out(utf8);
-  if (utf8.empty()) return out;
+  UpperCaseFirstInPlace(out.data(), out.size());
+  return out;
+}
+
+void UpperCaseFirstInPlace(char* utf8, std::size_t size) {
+  if (size == 0) return;
   char32_t cp = 0;
-  const std::size_t len = NextCodePoint(utf8, 0, cp);
-  if (len == 0) return out;
+  const std::string_view text(utf8, size);
+  const std::size_t len = NextCodePoint(text, 0, cp);
+  if (len == 0) return;
   const char32_t upper = UpperInCp1251(cp);
-  if (upper == 0) return out;
+  if (upper == 0) return;
   std::string first;
   AppendUtf8(first, upper);
-  out.replace(0, len, first);
-  return out;
+  // Holds for every capital of the code page; checked all the same.
+  if (first.size() == len) first.copy(utf8, len);
 }

@@ -2,11 +2,18 @@
 // Texts are std::string in UTF-8 inside the programs. Bank files hold
 // Windows-1251 bytes; these helpers translate and apply that code page's
 // upper-casing rules.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 // Every byte becomes exactly one character (0x98, unassigned, becomes U+0098).
 std::string DecodeCp1251(std::string_view bytes);
+
+// The same decoding into a caller's buffer, for stores that keep many
+// texts back to back: the size it takes, then the writing, which returns
+// the end of what it wrote.
+std::size_t Cp1251Utf8Size(std::string_view bytes);
+char* DecodeCp1251To(std::string_view bytes, char* out);
 
 // The reverse, for writers of bank files; a character outside the code page
 // becomes '?'.
@@ -16,3 +23,7 @@ std::string EncodeCp1251(std::string_view utf8);
 // does it (Latin a-z, Cyrillic а-я, ё and the other Cyrillic lower-case
 // letters of the code page); everything else stays as it is.
 std::string UpperCaseFirst(std::string_view utf8);
+
+// The same in place. Every upper-case form has the UTF-8 length of its
+// lower-case one, so the text keeps its size.
+void UpperCaseFirstInPlace(char* utf8, std::size_t size);
