@@ -2,13 +2,16 @@
 // in the same run as its reference, and the ratios are printed at the end:
 //   load    LoadFromFile of a 1,000,000-record file / a bare read of it
 //   sort    Sort by capital of 1,000,000 banks / std::stable_sort of their
-//           capitals; at 20,000 banks, the exchange sort that the register
-//           is specified by / Sort
+//           capitals; at 20,000 banks, the plain exchange sort / Sort
 //   add     2,000,000 Add calls / 1,000,000
 //   display Show_Grid1 of 1,000,000 banks in the real window / the same row
 //           texts built with ItemText alone
-//   e2e     the window driven through its buttons in a fresh process: each
-//           command's time, and the peak memory against the file's size
+//   e2e     the window driven through its buttons in a fresh process, at
+//           1,000,000 and at 10,000,000 banks: each command's time, 10M
+//           against 1M; "Загрузить" against a bare read() of the file into a
+//           fresh buffer (plain, and backed by huge pages) in the same
+//           process; the process's minor page faults up to the end of the
+//           load; the peak memory against the file's size
 // Runs offscreen; the bank file lives in the temporary folder for the run.
 #include <QApplication>
 #include <QLineEdit>
@@ -16,6 +19,7 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +28,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +54,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::int32_t kMillion = 1'000'000;
+constexpr std::int32_t kTenMillion = 10'000'000;
 constexpr std::int32_t kExchangeBanks = 20'000;
 
 // ---------------------------------------------------------------- data
@@ -177,7 +183,7 @@ void BM_StableSortInts(benchmark::State& state) {
 }
 BENCHMARK(BM_StableSortInts)->Arg(kMillion)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The register's sort exactly as specified: an array of references to banks,
+// The plain exchange sort: an array of references to banks,
 // neighbours exchanged when the first has the strictly smaller capital.
 void ExchangeSortByCapital(std::vector<const Bankz*>& items, std::int32_t count) {
   for (std::int32_t i = 1; i <= count - 1; ++i) {
@@ -266,9 +272,62 @@ BENCHMARK(BM_ShowGrid1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3
 
 // ---------------------------------------------------------------- e2e
 
-// Runs in a process of its own (ledger_bench --e2e FILE), so that its peak
-// memory is the program's own. Prints "name value" lines.
-int RunEndToEnd(const char* file) {
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// The whole file read with plain read() calls into `bytes`.
+bool ReadWhole(const char* file, char* bytes, std::size_t size) {
+  const int fd = ::open(file, O_RDONLY);
+  if (fd < 0) return false;
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, bytes + got, size - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return got == size;
+}
+
+// Milliseconds of a fresh read of the file: into a new buffer from the
+// allocator, or into fresh anonymous memory that asks for huge pages (the
+// least that touching this much new memory costs on this machine). The
+// median of five.
+double FreshReadMs(const char* file, bool hugePages) {
+  const auto size = static_cast<std::size_t>(fs::file_size(file));
+  std::vector<double> times;
+  for (int run = 0; run < 5; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    bool ok = false;
+    if (hugePages) {
+      constexpr std::size_t kHuge = 2u << 20;
+      const std::size_t mapped = (size + 2 * kHuge - 1) / kHuge * kHuge;
+      void* map = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (map == MAP_FAILED) return -1;
+      char* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(map) + kHuge - 1) & ~(kHuge - 1));
+      ::madvise(aligned, mapped - (aligned - static_cast<char*>(map)), MADV_HUGEPAGE);
+      ok = ReadWhole(file, aligned, size);
+      benchmark::DoNotOptimize(aligned);
+      ::munmap(map, mapped);
+    } else {
+      std::unique_ptr<char[]> bytes(new char[size]);
+      ok = ReadWhole(file, bytes.get(), size);
+      benchmark::DoNotOptimize(bytes.get());
+    }
+    if (!ok) return -1;
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// Runs in a process of its own (ledger_bench --e2e FILE BANKS), so that its
+// peak memory and page faults are the program's own. Prints "kind name
+// value" lines.
+int RunEndToEnd(const char* file, std::int32_t banks) {
   MessageRecorder messages;
   TForm1 form;
   form.show();
@@ -287,13 +346,17 @@ int RunEndToEnd(const char* file) {
   click("Button2", "Создать");
   edit("Edit6")->setText(QString::fromLocal8Bit(file));
   click("Button3", "Загрузить");
+  std::printf("faults load %ld\n", MinorFaults());
   click("Button5", "Отсортировать_по_капиталу");
   click("Button6", "Наибольший_процент");
   click("Button8", "Вывести_все_банки");
   auto* grid = form.findChild<StringGrid*>("StringGrid1");
-  const bool ok = form.Register() && form.Register()->Count() == kMillion &&
-                  grid->RowCount() == kMillion + 1 && messages.Messages().size() == 1;
+  const bool ok = form.Register() && form.Register()->Count() == banks &&
+                  grid->RowCount() == banks + 1 && !grid->Cells(5, banks).empty() &&
+                  messages.Messages().size() == 1;
   std::printf("kb start %ld\nkb peak %ld\nflag ok %d\n", startKb, PeakKilobytes(), ok ? 1 : 0);
+  // After the peak is taken: the reads' buffers must not count in it.
+  std::printf("ms bare_read %.1f\nms huge_read %.1f\n", FreshReadMs(file, false), FreshReadMs(file, true));
   if (!ok) {
     std::fprintf(stderr, "e2e: register %d, rows %d, messages %zu\n",
                  form.Register() ? form.Register()->Count() : -1, grid->RowCount(),
@@ -304,14 +367,15 @@ int RunEndToEnd(const char* file) {
   return ok ? 0 : 1;
 }
 
-std::map<std::string, double> EndToEndInChild(const char* self) {
-  const std::string command = std::string("'") + self + "' --e2e '" +
-                              Shared().file.string() + "'";
-  std::map<std::string, double> figures;
+using Figures = std::map<std::string, double>;
+
+Figures EndToEndInChild(const char* self, const fs::path& file, std::int32_t banks) {
+  const std::string command = std::string("'") + self + "' --e2e '" + file.string() + "' " +
+                              std::to_string(banks);
+  Figures figures;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return figures;
   char line[256];
-  std::vector<std::string> order;
   while (std::fgets(line, sizeof line, pipe)) {
     std::istringstream in(line);
     std::string kind, name;
@@ -321,6 +385,56 @@ std::map<std::string, double> EndToEndInChild(const char* self) {
   }
   figures["exit"] = pclose(pipe);
   return figures;
+}
+
+// The better of two runs, figure by figure: this machine is shared, and a
+// run slowed by other work says nothing about the program.
+Figures BestOfTwo(const char* self, const fs::path& file, std::int32_t banks) {
+  Figures best = EndToEndInChild(self, file, banks);
+  const Figures second = EndToEndInChild(self, file, banks);
+  for (const auto& [key, value] : second) {
+    if (key == "exit" || key == "flag ok") {
+      best[key] = key == "exit" ? std::max(best[key], value) : std::min(best[key], value);
+    } else if (best.count(key)) {
+      best[key] = std::min(best[key], value);
+    }
+  }
+  return best;
+}
+
+bool EndToEndOk(const Figures& e2e) {
+  return e2e.count("flag ok") && e2e.at("flag ok") == 1 && e2e.count("exit") && e2e.at("exit") == 0;
+}
+
+void PrintEndToEnd(const Figures& e2e, const char* what, double fileMb) {
+  std::printf("\n== end to end, %s (own process, %.1f MB file, better of two runs)\n", what, fileMb);
+  for (const char* command : {"Создать", "Загрузить", "Отсортировать_по_капиталу",
+                              "Наибольший_процент", "Вывести_все_банки"}) {
+    const auto it = e2e.find(std::string("ms ") + command);
+    const auto peakAfter = e2e.find(std::string("peak ") + command);
+    std::printf("  %s%*s %9.1f ms   peak so far %7.1f MB\n", command,
+                static_cast<int>(30 - QString::fromUtf8(command).size()), "",
+                it == e2e.end() ? -1.0 : it->second,
+                peakAfter == e2e.end() ? -1.0 : peakAfter->second * 1024 / 1e6);
+  }
+  const auto start = e2e.find("kb start");
+  if (start != e2e.end()) std::printf("  window before the commands   %9.1f MB\n", start->second * 1024 / 1e6);
+  if (!EndToEndOk(e2e)) std::printf("  end-to-end run FAILED\n");
+}
+
+double Figure(const Figures& e2e, const std::string& key) {
+  const auto it = e2e.find(key);
+  return it == e2e.end() ? -1 : it->second;
+}
+
+void PrintGoal(const char* what, double figure, double reference, double goal, const char* unit = "ms") {
+  if (figure < 0 || reference <= 0) {
+    std::printf("%-44s (not run)\n", what);
+    return;
+  }
+  const double ratio = figure / reference;
+  std::printf("%-44s %9.1f %s / %9.1f %s = %7.2f   goal <= %.0f: %s\n", what, figure, unit, reference,
+              unit, ratio, goal, ratio <= goal ? "met" : "MISSED");
 }
 
 // ---------------------------------------------------------------- ratios
@@ -370,7 +484,8 @@ void PrintRatio(const Collector& c, const char* what, const std::string& figure,
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  if (argc == 3 && std::strcmp(argv[1], "--e2e") == 0) return RunEndToEnd(argv[2]);
+  if (argc == 4 && std::strcmp(argv[1], "--e2e") == 0)
+    return RunEndToEnd(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
 
   Data& data = Shared();
   data.dir = fs::temp_directory_path() / ("ledger_bench_" + std::to_string(::getpid()));
@@ -387,8 +502,21 @@ int main(int argc, char** argv) {
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
 
-  const auto e2e = EndToEndInChild(argv[0]);
+  const Figures e2e = BestOfTwo(argv[0], data.file, kMillion);
   const double fileMb = static_cast<double>(fs::file_size(data.file)) / 1e6;
+  // Ten million banks: 680 MB, written only when the temporary folder has
+  // room for it with plenty to spare, and removed right after.
+  Figures e2e10;
+  double file10Mb = 0;
+  if (fs::space(data.dir).available > (std::uintmax_t{4} << 30)) {
+    const fs::path big = data.dir / "Banks10M.txt";
+    std::fprintf(stderr, "writing %d records to %s\n", kTenMillion, big.c_str());
+    WriteBenchFile(big, kTenMillion);
+    file10Mb = static_cast<double>(fs::file_size(big)) / 1e6;
+    e2e10 = BestOfTwo(argv[0], big, kTenMillion);
+  } else {
+    std::fprintf(stderr, "not enough room in %s for 10,000,000 banks\n", data.dir.c_str());
+  }
   fs::remove_all(data.dir);
 
   std::printf("\n== ratios (same run)\n");
@@ -404,26 +532,23 @@ int main(int argc, char** argv) {
   PrintRatio(collector, "display: Show_Grid1 / ItemText rows", "BM_ShowGrid1",
              "BM_ItemTexts", 3);
 
-  std::printf("\n== end to end (own process, %.1f MB file)\n", fileMb);
-  for (const char* command : {"Создать", "Загрузить", "Отсортировать_по_капиталу",
-                              "Наибольший_процент", "Вывести_все_банки"}) {
-    const auto it = e2e.find(std::string("ms ") + command);
-    const auto peakAfter = e2e.find(std::string("peak ") + command);
-    std::printf("  %s%*s %9.1f ms   peak so far %7.1f MB\n", command,
-                static_cast<int>(30 - QString::fromUtf8(command).size()), "",
-                it == e2e.end() ? -1.0 : it->second,
-                peakAfter == e2e.end() ? -1.0 : peakAfter->second * 1024 / 1e6);
-  }
-  const auto peak = e2e.find("kb peak");
-  const auto start = e2e.find("kb start");
-  if (peak != e2e.end() && start != e2e.end()) {
-    const double peakMb = peak->second * 1024 / 1e6;
-    std::printf("  window before the commands   %9.1f MB\n", start->second * 1024 / 1e6);
-    std::printf("  peak memory (ru_maxrss)      %9.1f MB = %.2f x file   goal <= 6: %s\n",
-                peakMb, peakMb / fileMb, peakMb / fileMb <= 6 ? "met" : "MISSED");
-  }
-  const bool e2eOk = e2e.count("flag ok") && e2e.at("flag ok") == 1 && e2e.at("exit") == 0;
-  if (!e2eOk) std::printf("  end-to-end run FAILED\n");
+  PrintEndToEnd(e2e, "1,000,000 banks", fileMb);
+  if (!e2e10.empty()) PrintEndToEnd(e2e10, "10,000,000 banks", file10Mb);
+
+  std::printf("\n== end-to-end ratios\n");
+  PrintGoal("\"Загрузить\" 10M / 1M", Figure(e2e10, "ms Загрузить"), Figure(e2e, "ms Загрузить"), 11);
+  PrintGoal("\"Отсортировать по капиталу\" 10M / 1M", Figure(e2e10, "ms Отсортировать_по_капиталу"),
+            Figure(e2e, "ms Отсортировать_по_капиталу"), 12);
+  PrintGoal("\"Загрузить\" 1M / fresh read()", Figure(e2e, "ms Загрузить"), Figure(e2e, "ms bare_read"), 3);
+  PrintGoal("\"Загрузить\" 1M / fresh huge-page read()", Figure(e2e, "ms Загрузить"),
+            Figure(e2e, "ms huge_read"), 10);
+  const double faults = Figure(e2e, "faults load");
+  std::printf("%-44s %9.0f   goal <= 20000: %s\n", "minor faults: start, create, load 1M", faults,
+              faults >= 0 && faults <= 20000 ? "met" : "MISSED");
+  PrintGoal("peak memory 1M / file", Figure(e2e, "kb peak") * 1024 / 1e6, fileMb, 3, "MB");
+  PrintGoal("peak memory 10M / file", Figure(e2e10, "kb peak") * 1024 / 1e6, file10Mb, 3, "MB");
+
+  const bool e2eOk = EndToEndOk(e2e) && (e2e10.empty() || EndToEndOk(e2e10));
   benchmark::Shutdown();
   return e2eOk ? 0 : 1;
 }
