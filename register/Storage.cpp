@@ -88,12 +88,15 @@ std::string BanksStorage::ItemText(std::int32_t i) const {
 
 void BanksStorage::AppendItemText(std::string& out, std::int32_t i) const {
   const BankView bank = Item(i);
-  out.reserve(out.size() + bank.GetName().size() + bank.GetAddress().size() + bank.GetStatus().size() + 26);
-  out += bank.GetName();
+  const BankTexts::Stored& texts = bank.Texts();
+  // Each Windows-1251 byte takes at most three bytes of UTF-8.
+  const std::size_t factor = texts.Utf8 ? 1 : 3;
+  out.reserve(out.size() + (texts.Name.size() + texts.Address.size() + texts.Status.size()) * factor + 26);
+  BankTexts::AppendUtf8(out, texts.Name, texts.Utf8);
   out += '\r';
-  out += bank.GetAddress();
+  BankTexts::AppendUtf8(out, texts.Address, texts.Utf8);
   out += '\r';
-  out += bank.GetStatus();
+  BankTexts::AppendUtf8(out, texts.Status, texts.Utf8);
   out += '\r';
   AppendInteger(out, bank.GetPercent());
   out += '\r';
@@ -104,8 +107,8 @@ void BanksStorage::AppendItemText(std::string& out, std::int32_t i) const {
 // order an exchange sort that swaps only strictly smaller neighbours would
 // give, in linear time. Each bank's key and position are packed into one
 // word that orders by descending key; the words are sorted stably, and then
-// the entries are moved once along the permutation's cycles. Everything up
-// to the last report leaves the register as it was.
+// the entries are gathered in that order. Everything up to the last report
+// leaves the register as it was.
 template <class Key>
 void BanksStorage::SortLive(Key key, Progress* progress) {
   const auto count = static_cast<std::size_t>(count_);
@@ -127,26 +130,23 @@ void BanksStorage::SortLive(Key key, Progress* progress) {
     ReportProgress(progress, done += static_cast<std::int64_t>(end - start), total);
   }
   SortByUpperHalf(order, progress, done, total);
+  // The entries are gathered into their new order in a second array: its
+  // reads are independent of each other, so the processor overlaps their
+  // cache misses, where moving along the permutation's cycles in place
+  // waits for each miss in turn.
+  PageArray<Entry> sorted;
+  sorted.reserve(entries_.size());
   // The last chance to stop: nothing has moved yet.
   ReportProgress(progress, total, total);
-  const auto from_of = [&](std::size_t j) { return static_cast<std::size_t>(order[j] & 0xFFFFFFFFu); };
-  // Position j receives the entry from position from_of(j); a position done
-  // is marked by pointing at itself.
-  for (std::size_t start = 0; start < count; ++start) {
-    if (from_of(start) == start) continue;
-    const Entry moving = entries_[start];
-    std::size_t j = start;
-    for (;;) {
-      const std::size_t from = from_of(j);
-      order[j] = j;
-      if (from == start) {
-        entries_[j] = moving;
-        break;
-      }
-      entries_[j] = entries_[from];
-      j = from;
-    }
+  Entry* to = sorted.extend(entries_.size());
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t j = 0; j < count; ++j) {
+    if (j + kAhead < count) __builtin_prefetch(&entries_[order[j + kAhead] & 0xFFFFFFFFu]);
+    to[j] = entries_[order[j] & 0xFFFFFFFFu];
   }
+  // The inactive entries stay where they are.
+  for (std::size_t j = count; j < entries_.size(); ++j) to[j] = entries_[j];
+  entries_ = std::move(sorted);
 }
 
 void BanksStorage::Sort(std::uint8_t key, Progress* progress) {
@@ -199,11 +199,10 @@ BankView BanksStorage::Item(std::int32_t i) const {
   assert(i >= 0 && i < Length());
   if (static_cast<std::size_t>(i) < entries_.size()) {
     const Entry& entry = entries_[static_cast<std::size_t>(i)];
-    const BankTextsAt texts = texts_.At(entry.Texts);
-    return BankView(texts.Name, texts.Address, texts.Status, entry.Percent, entry.Capital);
+    return BankView(texts_.At(entry.Texts), entry.Percent, entry.Capital);
   }
   // Every placeholder is the same empty bank.
-  return BankView({}, {}, {}, 0, 0);
+  return BankView(BankTexts::Stored{{}, {}, {}, true}, 0, 0);
 }
 
 void BanksStorage::Reserve(std::int64_t banks) {

@@ -33,7 +33,7 @@ class Storage : public testing::Test {
   static std::vector<std::string> Names(const BanksStorage& storage) {
     std::vector<std::string> names;
     for (std::int32_t i = 0; i < storage.Length(); ++i) {
-      names.emplace_back(storage.Item(i).GetName());
+      names.push_back(storage.Item(i).GetName());
     }
     return names;
   }
