@@ -105,47 +105,27 @@ void BanksStorage::AppendItemText(std::string& out, std::int32_t i) const {
 
 // Puts the live banks into the stable descending order of the key: the
 // order an exchange sort that swaps only strictly smaller neighbours would
-// give, in linear time. Each bank's key and position are packed into one
-// word that orders by descending key; the words are sorted stably, and then
-// the entries are gathered in that order. Everything up to the last report
-// leaves the register as it was.
+// give, in linear time. The entries are sorted into a new array, which
+// replaces the old one after the last report; until then the register is as
+// it was.
 template <class Key>
 void BanksStorage::SortLive(Key key, Progress* progress) {
   const auto count = static_cast<std::size_t>(count_);
   if (count < 2) return;
-  const std::int64_t n = count_;
-  const std::int64_t total = n + SortByUpperHalfSteps(n);
+  const std::int64_t total = stable_order::Steps(count_);
   std::int64_t done = 0;
   ReportProgress(progress, done, total);
-  PageArray<std::uint64_t> order;
-  order.extend(count);
-  for (std::size_t start = 0; start < count; start += kScanBlock) {
-    const std::size_t end = std::min(count, start + kScanBlock);
-    for (std::size_t i = start; i < end; ++i) {
-      // Flipping the sign bit maps signed order to unsigned; the complement
-      // makes it descending.
-      const std::uint32_t descending = ~(static_cast<std::uint32_t>(key(entries_[i])) ^ 0x80000000u);
-      order[i] = std::uint64_t{descending} << 32 | static_cast<std::uint32_t>(i);
-    }
-    ReportProgress(progress, done += static_cast<std::int64_t>(end - start), total);
-  }
-  SortByUpperHalf(order, progress, done, total);
-  // The entries are gathered into their new order in a second array: its
-  // reads are independent of each other, so the processor overlaps their
-  // cache misses, where moving along the permutation's cycles in place
-  // waits for each miss in turn.
   PageArray<Entry> sorted;
   sorted.reserve(entries_.size());
+  // Flipping the sign bit maps signed order to unsigned; the complement
+  // makes it descending.
+  const auto descending = [&](const Entry& e) { return ~(static_cast<std::uint32_t>(key(e)) ^ 0x80000000u); };
+  stable_order::StableSortInto(entries_.data(), count, sorted, descending, progress, done, total);
   // The last chance to stop: nothing has moved yet.
   ReportProgress(progress, total, total);
-  Entry* to = sorted.extend(entries_.size());
-  constexpr std::size_t kAhead = 16;
-  for (std::size_t j = 0; j < count; ++j) {
-    if (j + kAhead < count) __builtin_prefetch(&entries_[order[j + kAhead] & 0xFFFFFFFFu]);
-    to[j] = entries_[order[j] & 0xFFFFFFFFu];
-  }
   // The inactive entries stay where they are.
-  for (std::size_t j = count; j < entries_.size(); ++j) to[j] = entries_[j];
+  const std::size_t inactive = entries_.size() - count;
+  if (inactive) std::copy_n(entries_.data() + count, inactive, sorted.extend(inactive));
   entries_ = std::move(sorted);
 }
 
