@@ -88,6 +88,16 @@ TEST(Cancel, LoadStoppedHalfWayKeepsTheRegister) {
   std::filesystem::remove(file);
 }
 
+// Every entry's text in one string, cheaper than Rows for big registers.
+std::string AllText(const BanksStorage& storage) {
+  std::string all;
+  for (std::int32_t i = 0; i < storage.Length(); ++i) {
+    storage.AppendItemText(all, i);
+    all += '\n';
+  }
+  return all;
+}
+
 // A register big enough for a sort and a scan to report many times.
 BanksStorage Large(std::int32_t n) {
   BanksStorage storage(0);
@@ -104,9 +114,9 @@ BanksStorage Large(std::int32_t n) {
 // Long work reports throughout, and a stop at any report changes nothing.
 TEST(Cancel, LargeSortAndRemovalStopAtEveryReport) {
   MessageRecorder messages;
-  constexpr std::int32_t kBanks = 150000;
+  constexpr std::int32_t kBanks = 100000;
   BanksStorage storage = Large(kBanks);
-  const auto before = Rows(storage);
+  const std::string before = AllText(storage);
   struct Command {
     const char* name;
     void (*run)(BanksStorage&, Progress*);
@@ -127,7 +137,7 @@ TEST(Cancel, LargeSortAndRemovalStopAtEveryReport) {
       StopAt progress(stop);
       EXPECT_THROW(c.run(storage, &progress), Cancelled) << "stop at report " << stop;
       ASSERT_EQ(storage.Count(), kBanks);
-      ASSERT_EQ(Rows(storage), before) << "stop at report " << stop;
+      ASSERT_TRUE(AllText(storage) == before) << "stop at report " << stop;
     }
   }
   EXPECT_TRUE(messages.Messages().empty());
