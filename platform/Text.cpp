@@ -179,3 +179,22 @@ void UpperCaseFirstInPlace(char* utf8, std::size_t size) {
   // Holds for every capital of the code page; checked all the same.
   if (first.size() == len) first.copy(utf8, len);
 }
+
+namespace {
+
+// Built from the UTF-8 rule, so that both forms of a text capitalise alike;
+// once, after the tables above, as loading asks for it three times a record.
+const std::array<char, 256> kUpperCp1251 = [] {
+  std::array<char, 256> upper{};
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const std::string capital = UpperCaseFirst(DecodeCp1251(std::string_view(&c, 1)));
+    const std::string encoded = EncodeCp1251(capital);
+    upper[b] = encoded.size() == 1 && DecodeCp1251(encoded) == capital ? encoded[0] : c;
+  }
+  return upper;
+}();
+
+}  // namespace
+
+char UpperCaseCp1251(char byte) { return kUpperCp1251[static_cast<unsigned char>(byte)]; }

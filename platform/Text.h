@@ -24,6 +24,10 @@ std::string EncodeCp1251(std::string_view utf8);
 // letters of the code page); everything else stays as it is.
 std::string UpperCaseFirst(std::string_view utf8);
 
+// The upper-case form of one Windows-1251 character: the byte whose
+// decoding is UpperCaseFirst of this one's.
+char UpperCaseCp1251(char byte);
+
 // The same in place. Every upper-case form has the UTF-8 length of its
 // lower-case one, so the text keeps its size.
 void UpperCaseFirstInPlace(char* utf8, std::size_t size);

@@ -1,7 +1,6 @@
 #include "BankTexts.h"
 
 #include <cstring>
-#include <string>
 
 #include "Bank_Z.h"
 #include "Text.h"
@@ -27,8 +26,10 @@ char* PutLength(char* to, std::size_t n) {
 }
 
 const char* GetLength(const char* from, std::size_t& n) {
-  n = 0;
-  for (int shift = 0;; shift += 7) {
+  const auto first = static_cast<unsigned char>(*from++);
+  n = first & 0x7F;
+  if (first < 0x80) return from;
+  for (int shift = 7;; shift += 7) {
     const auto byte = static_cast<unsigned char>(*from++);
     n |= static_cast<std::size_t>(byte & 0x7F) << shift;
     if (byte < 0x80) return from;
@@ -37,12 +38,13 @@ const char* GetLength(const char* from, std::size_t& n) {
 
 }  // namespace
 
-char* BankTexts::Extend(std::size_t name, std::size_t address, std::size_t status, std::uint64_t& offset) {
-  const std::size_t total =
-      LengthBytes(name) + LengthBytes(address) + LengthBytes(status) + name + address + status;
+char* BankTexts::Extend(std::size_t name, std::size_t address, std::size_t status, bool utf8,
+                        std::uint64_t& offset) {
+  const std::size_t head = name << 1 | (utf8 ? 1 : 0);
+  const std::size_t total = LengthBytes(head) + LengthBytes(address) + LengthBytes(status) + name + address + status;
   offset = bytes_.size();
   char* to = bytes_.extend(total);
-  to = PutLength(to, name);
+  to = PutLength(to, head);
   to = PutLength(to, address);
   return PutLength(to, status);
 }
@@ -54,7 +56,7 @@ std::uint64_t BankTexts::Append(std::string_view name, std::string_view address,
     return Append(copies[0], copies[1], copies[2]);
   }
   std::uint64_t offset;
-  char* to = Extend(name.size(), address.size(), status.size(), offset);
+  char* to = Extend(name.size(), address.size(), status.size(), true, offset);
   const bool capitalise = CapitalisesTexts(name, address, status);
   for (const std::string_view text : {name, address, status}) {
     if (!text.empty()) std::memcpy(to, text.data(), text.size());
@@ -66,14 +68,14 @@ std::uint64_t BankTexts::Append(std::string_view name, std::string_view address,
 
 std::uint64_t BankTexts::AppendCp1251(std::string_view name, std::string_view address, std::string_view status) {
   std::uint64_t offset;
-  const std::size_t sizes[3] = {Cp1251Utf8Size(name), Cp1251Utf8Size(address), Cp1251Utf8Size(status)};
-  char* to = Extend(sizes[0], sizes[1], sizes[2], offset);
+  char* to = Extend(name.size(), address.size(), status.size(), false, offset);
   const bool capitalise = CapitalisesTexts(name, address, status);
-  int k = 0;
   for (const std::string_view text : {name, address, status}) {
-    DecodeCp1251To(text, to);
-    if (capitalise) UpperCaseFirstInPlace(to, sizes[k]);
-    to += sizes[k++];
+    if (!text.empty()) {
+      std::memcpy(to, text.data(), text.size());
+      if (capitalise) *to = UpperCaseCp1251(*to);
+    }
+    to += text.size();
   }
   return offset;
 }
@@ -85,17 +87,28 @@ std::uint64_t BankTexts::AppendFrom(const BankTexts& from, std::uint64_t offset)
   return at;
 }
 
-BankTextsAt BankTexts::At(std::uint64_t offset) const {
-  std::size_t name, address, status;
+BankTexts::Stored BankTexts::At(std::uint64_t offset) const {
+  std::size_t head, address, status;
   const char* p = bytes_.data() + offset;
-  p = GetLength(p, name);
+  p = GetLength(p, head);
   p = GetLength(p, address);
   p = GetLength(p, status);
-  return BankTextsAt{std::string_view(p, name), std::string_view(p + name, address),
-                     std::string_view(p + name + address, status)};
+  const std::size_t name = head >> 1;
+  return Stored{std::string_view(p, name), std::string_view(p + name, address),
+                std::string_view(p + name + address, status), (head & 1) != 0};
+}
+
+void BankTexts::AppendUtf8(std::string& out, std::string_view stored, bool utf8) {
+  if (utf8) {
+    out += stored;
+    return;
+  }
+  const std::size_t at = out.size();
+  out.resize(at + Cp1251Utf8Size(stored));
+  DecodeCp1251To(stored, out.data() + at);
 }
 
 std::size_t BankTexts::SizeAt(std::uint64_t offset) const {
-  const BankTextsAt texts = At(offset);
+  const Stored texts = At(offset);
   return static_cast<std::size_t>(texts.Status.data() + texts.Status.size() - (bytes_.data() + offset));
 }

@@ -88,12 +88,15 @@ std::string BanksStorage::ItemText(std::int32_t i) const {
 
 void BanksStorage::AppendItemText(std::string& out, std::int32_t i) const {
   const BankView bank = Item(i);
-  out.reserve(out.size() + bank.GetName().size() + bank.GetAddress().size() + bank.GetStatus().size() + 26);
-  out += bank.GetName();
+  const BankTexts::Stored& texts = bank.Texts();
+  // Each Windows-1251 byte takes at most three bytes of UTF-8.
+  const std::size_t factor = texts.Utf8 ? 1 : 3;
+  out.reserve(out.size() + (texts.Name.size() + texts.Address.size() + texts.Status.size()) * factor + 26);
+  BankTexts::AppendUtf8(out, texts.Name, texts.Utf8);
   out += '\r';
-  out += bank.GetAddress();
+  BankTexts::AppendUtf8(out, texts.Address, texts.Utf8);
   out += '\r';
-  out += bank.GetStatus();
+  BankTexts::AppendUtf8(out, texts.Status, texts.Utf8);
   out += '\r';
   AppendInteger(out, bank.GetPercent());
   out += '\r';
@@ -102,51 +105,28 @@ void BanksStorage::AppendItemText(std::string& out, std::int32_t i) const {
 
 // Puts the live banks into the stable descending order of the key: the
 // order an exchange sort that swaps only strictly smaller neighbours would
-// give, in linear time. Each bank's key and position are packed into one
-// word that orders by descending key; the words are sorted stably, and then
-// the entries are moved once along the permutation's cycles. Everything up
-// to the last report leaves the register as it was.
+// give, in linear time. The entries are sorted into a new array, which
+// replaces the old one after the last report; until then the register is as
+// it was.
 template <class Key>
 void BanksStorage::SortLive(Key key, Progress* progress) {
   const auto count = static_cast<std::size_t>(count_);
   if (count < 2) return;
-  const std::int64_t n = count_;
-  const std::int64_t total = n + SortByUpperHalfSteps(n);
+  const std::int64_t total = stable_order::Steps(count_);
   std::int64_t done = 0;
   ReportProgress(progress, done, total);
-  PageArray<std::uint64_t> order;
-  order.extend(count);
-  for (std::size_t start = 0; start < count; start += kScanBlock) {
-    const std::size_t end = std::min(count, start + kScanBlock);
-    for (std::size_t i = start; i < end; ++i) {
-      // Flipping the sign bit maps signed order to unsigned; the complement
-      // makes it descending.
-      const std::uint32_t descending = ~(static_cast<std::uint32_t>(key(entries_[i])) ^ 0x80000000u);
-      order[i] = std::uint64_t{descending} << 32 | static_cast<std::uint32_t>(i);
-    }
-    ReportProgress(progress, done += static_cast<std::int64_t>(end - start), total);
-  }
-  SortByUpperHalf(order, progress, done, total);
+  PageArray<Entry> sorted;
+  sorted.reserve(entries_.size());
+  // Flipping the sign bit maps signed order to unsigned; the complement
+  // makes it descending.
+  const auto descending = [&](const Entry& e) { return ~(static_cast<std::uint32_t>(key(e)) ^ 0x80000000u); };
+  stable_order::StableSortInto(entries_.data(), count, sorted, descending, progress, done, total);
   // The last chance to stop: nothing has moved yet.
   ReportProgress(progress, total, total);
-  const auto from_of = [&](std::size_t j) { return static_cast<std::size_t>(order[j] & 0xFFFFFFFFu); };
-  // Position j receives the entry from position from_of(j); a position done
-  // is marked by pointing at itself.
-  for (std::size_t start = 0; start < count; ++start) {
-    if (from_of(start) == start) continue;
-    const Entry moving = entries_[start];
-    std::size_t j = start;
-    for (;;) {
-      const std::size_t from = from_of(j);
-      order[j] = j;
-      if (from == start) {
-        entries_[j] = moving;
-        break;
-      }
-      entries_[j] = entries_[from];
-      j = from;
-    }
-  }
+  // The inactive entries stay where they are.
+  const std::size_t inactive = entries_.size() - count;
+  if (inactive) std::copy_n(entries_.data() + count, inactive, sorted.extend(inactive));
+  entries_ = std::move(sorted);
 }
 
 void BanksStorage::Sort(std::uint8_t key, Progress* progress) {
@@ -199,11 +179,10 @@ BankView BanksStorage::Item(std::int32_t i) const {
   assert(i >= 0 && i < Length());
   if (static_cast<std::size_t>(i) < entries_.size()) {
     const Entry& entry = entries_[static_cast<std::size_t>(i)];
-    const BankTextsAt texts = texts_.At(entry.Texts);
-    return BankView(texts.Name, texts.Address, texts.Status, entry.Percent, entry.Capital);
+    return BankView(texts_.At(entry.Texts), entry.Percent, entry.Capital);
   }
   // Every placeholder is the same empty bank.
-  return BankView({}, {}, {}, 0, 0);
+  return BankView(BankTexts::Stored{{}, {}, {}, true}, 0, 0);
 }
 
 void BanksStorage::Reserve(std::int64_t banks) {
