@@ -147,7 +147,7 @@ BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTim
 std::unique_ptr<BanksStorage> FirstBanks(std::int32_t n) {
   auto storage = std::make_unique<BanksStorage>(0);
   for (std::int32_t i = 0; i < n; ++i) {
-    const Bankz& bank = Shared().loaded->Item(i);
+    const BankView bank = Shared().loaded->Item(i);
     storage->Add(bank.GetName(), bank.GetAddress(), bank.GetStatus(),
                  bank.GetPercent(), bank.GetCapital());
   }
@@ -183,12 +183,12 @@ void BM_StableSortInts(benchmark::State& state) {
 }
 BENCHMARK(BM_StableSortInts)->Arg(kMillion)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The plain exchange sort: an array of references to banks,
+// The plain exchange sort: an array of the banks (as views),
 // neighbours exchanged when the first has the strictly smaller capital.
-void ExchangeSortByCapital(std::vector<const Bankz*>& items, std::int32_t count) {
+void ExchangeSortByCapital(std::vector<BankView>& items, std::int32_t count) {
   for (std::int32_t i = 1; i <= count - 1; ++i) {
     for (std::int32_t j = count - 1; j >= i; --j) {
-      if (items[j - 1]->GetCapital() < items[j]->GetCapital())
+      if (items[j - 1].GetCapital() < items[j].GetCapital())
         std::swap(items[j - 1], items[j]);
     }
   }
@@ -196,9 +196,9 @@ void ExchangeSortByCapital(std::vector<const Bankz*>& items, std::int32_t count)
 
 void BM_ExchangeSort(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  std::vector<const Bankz*> source;
-  for (std::int32_t i = 0; i < n; ++i) source.push_back(&Shared().loaded->Item(i));
-  std::vector<const Bankz*> items;
+  std::vector<BankView> source;
+  for (std::int32_t i = 0; i < n; ++i) source.push_back(Shared().loaded->Item(i));
+  std::vector<BankView> items;
   for (auto _ : state) {
     state.PauseTiming();
     items = source;

@@ -1,16 +1,23 @@
 // Saves pictures of the real window, drawn offscreen:
 //   ledgerow_screenshots OUTPUT_FOLDER [EXAMPLES_FOLDER]
 // ledgerow-start.png at start, ledgerow-loaded.png after "Создать" with 3
-// and "Загрузить" of Banks.txt from the examples folder.
+// and "Загрузить" of Banks.txt from the examples folder, ledgerow-progress.png
+// the progress dialog of a load that takes a while.
 #include <QApplication>
 #include <QDir>
+#include <QProgressDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
 
+#include <chrono>
+
 #include "Banks_main.h"
+#include "CatchFile.h"
 #include "MessageBox.h"
+#include "Progress.h"
+#include "ProgressDialog.h"
 
 namespace {
 
@@ -54,5 +61,17 @@ int main(int argc, char** argv) {
   QTest::mouseClick(form.findChild<QPushButton*>("Button2"), Qt::LeftButton);
   QTest::mouseClick(form.findChild<QPushButton*>("Button3"), Qt::LeftButton);
   if (!Save(form, output.filePath("ledgerow-loaded.png"))) return 1;
-  return 0;
+
+  // A load that has come 40 % of the way when the dialog shows.
+  ProgressDialog::SetDelay(std::chrono::milliseconds(0));
+  bool saved = false;
+  form.SetLoader([&](BanksStorage& storage, const std::filesystem::path& file, Progress* progress) {
+    progress->Report(40, 100);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
+        saved = Save(*dialog, output.filePath("ledgerow-progress.png"));
+    LoadFromFile(storage, file, progress);
+  });
+  QTest::mouseClick(form.findChild<QPushButton*>("Button3"), Qt::LeftButton);
+  return saved ? 0 : 1;
 }
