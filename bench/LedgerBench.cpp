@@ -12,7 +12,9 @@
 //           fresh buffer (plain, and backed by huge pages) in the same
 //           process; the process's minor page faults up to the end of the
 //           load; the peak memory against the file's size
-// Runs offscreen; the bank file lives in the temporary folder for the run.
+// Runs offscreen; the bank files live in the temporary folder for the run.
+// By hand: ledger_bench --write FILE BANKS, then ledger_bench --e2e FILE
+// BANKS (under perf, for instance).
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -486,6 +488,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc == 4 && std::strcmp(argv[1], "--e2e") == 0)
     return RunEndToEnd(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
+  // The bench's file alone, for profiling a run of --e2e by hand.
+  if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
+    WriteBenchFile(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
+    return 0;
+  }
 
   Data& data = Shared();
   data.dir = fs::temp_directory_path() / ("ledger_bench_" + std::to_string(::getpid()));
