@@ -1,9 +1,11 @@
 // Speed and memory of Ledgerow at a million banks. Every figure is measured
 // in the same run as its reference, and the ratios are printed at the end:
-//   load    LoadFromFile of a 1,000,000-record file / a bare read of it
+//   load    LoadFromFile of a 1,000,000-record file / a bare read of it;
+//           of 10,000,000 records / of 1,000,000; a bare read into a fresh
+//           buffer / into a fresh buffer backed by huge pages
 //   sort    Sort by capital of 1,000,000 banks / std::stable_sort of their
-//           capitals; at 20,000 banks, the exchange sort that the register
-//           is specified by / Sort
+//           capitals; of 10,000,000 banks / of 1,000,000; at 20,000 banks,
+//           the plain exchange sort / Sort
 //   add     2,000,000 Add calls / 1,000,000
 //   display Show_Grid1 of 1,000,000 banks in the real window / the same row
 //           texts built with ItemText alone
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +40,7 @@
 #include <vector>
 
 #include "BankFileWriter.h"
+#include "Bank_Z.h"
 #include "Banks_main.h"
 #include "CatchFile.h"
 #include "MessageRecorder.h"
@@ -49,6 +53,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::int32_t kMillion = 1'000'000;
+constexpr std::int32_t kTenMillion = 10'000'000;
 constexpr std::int32_t kExchangeBanks = 20'000;
 
 // ---------------------------------------------------------------- data
@@ -85,6 +90,7 @@ void WriteBenchFile(const fs::path& file, std::int32_t records) {
 struct Data {
   fs::path dir;
   fs::path file;
+  fs::path file10m;  // ten times as many records of the same kind
   std::unique_ptr<BanksStorage> loaded;  // the file's banks
   std::vector<std::int32_t> capitals;    // theirs, in file order
 };
@@ -102,26 +108,50 @@ long PeakKilobytes() {
 
 // ---------------------------------------------------------------- load
 
-// The whole file into a fresh buffer of its size with plain read() calls.
+// The whole file with plain read() calls into memory first touched by the
+// reads themselves.
+bool ReadWhole(const fs::path& file, char* bytes, std::size_t size) {
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, bytes + got, size - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  benchmark::DoNotOptimize(bytes);
+  return got == size;
+}
+
+// Into a fresh buffer of the file's size from the ordinary heap.
 void BM_BareRead(benchmark::State& state) {
+  const auto size = static_cast<std::size_t>(fs::file_size(Shared().file));
   for (auto _ : state) {
-    const int fd = ::open(Shared().file.c_str(), O_RDONLY);
-    struct stat info;
-    ::fstat(fd, &info);
-    const auto size = static_cast<std::size_t>(info.st_size);
     std::unique_ptr<char[]> bytes(new char[size]);
-    std::size_t got = 0;
-    while (got < size) {
-      const ssize_t n = ::read(fd, bytes.get() + got, size - got);
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    benchmark::DoNotOptimize(bytes.get());
-    if (got != size) state.SkipWithError("read failed");
+    if (!ReadWhole(Shared().file, bytes.get(), size)) state.SkipWithError("read failed");
   }
 }
 BENCHMARK(BM_BareRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// Into a fresh mapping with huge pages requested: one fault per 2 MiB, the
+// least that first touching this much memory can cost here.
+void BM_BareReadHugePages(benchmark::State& state) {
+  const auto size = static_cast<std::size_t>(fs::file_size(Shared().file));
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  const std::size_t span = (size + 2 * kHuge - 1) / kHuge * kHuge;
+  for (auto _ : state) {
+    void* raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) {
+      state.SkipWithError("mmap failed");
+      break;
+    }
+    char* bytes = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(raw) + kHuge - 1) / kHuge * kHuge);
+    ::madvise(bytes, span - kHuge, MADV_HUGEPAGE);
+    if (!ReadWhole(Shared().file, bytes, size)) state.SkipWithError("read failed");
+    ::munmap(raw, span);
+  }
+}
+BENCHMARK(BM_BareReadHugePages)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 void BM_LoadFromFile(benchmark::State& state) {
   for (auto _ : state) {
@@ -137,21 +167,32 @@ BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTim
 
 // ---------------------------------------------------------------- sort
 
-// A register of the first n banks of the file, in file order.
+// A register of the first n banks of the file, in file order, added one by
+// one.
 std::unique_ptr<BanksStorage> FirstBanks(std::int32_t n) {
   auto storage = std::make_unique<BanksStorage>(0);
   for (std::int32_t i = 0; i < n; ++i) {
-    const Bankz& bank = Shared().loaded->Item(i);
+    const BankView bank = Shared().loaded->Item(i);
     storage->Add(bank.GetName(), bank.GetAddress(), bank.GetStatus(),
                  bank.GetPercent(), bank.GetCapital());
   }
   return storage;
 }
 
+// The banks to sort: the bench file loaded, or the first n added.
+std::unique_ptr<BanksStorage> BanksToSort(std::int32_t n) {
+  if (n == kMillion) {
+    auto storage = std::make_unique<BanksStorage>(0);
+    LoadFromFile(*storage, Shared().file);
+    return storage;
+  }
+  return FirstBanks(n);
+}
+
 // Sort by capital. Before each pass the banks are put into the order of
 // their percents, which is random with respect to their capitals.
 void BM_SortByCapital(benchmark::State& state) {
-  auto storage = FirstBanks(static_cast<std::int32_t>(state.range(0)));
+  auto storage = BanksToSort(static_cast<std::int32_t>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     storage->Sort(0);
@@ -177,8 +218,8 @@ void BM_StableSortInts(benchmark::State& state) {
 }
 BENCHMARK(BM_StableSortInts)->Arg(kMillion)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The register's sort exactly as specified: an array of references to banks,
-// neighbours exchanged when the first has the strictly smaller capital.
+// The plain exchange sort on an array of references to banks: neighbours
+// exchanged when the first has the strictly smaller capital.
 void ExchangeSortByCapital(std::vector<const Bankz*>& items, std::int32_t count) {
   for (std::int32_t i = 1; i <= count - 1; ++i) {
     for (std::int32_t j = count - 1; j >= i; --j) {
@@ -190,8 +231,15 @@ void ExchangeSortByCapital(std::vector<const Bankz*>& items, std::int32_t count)
 
 void BM_ExchangeSort(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
+  std::vector<Bankz> banks;
+  banks.reserve(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) {
+    const BankView bank = Shared().loaded->Item(i);
+    banks.emplace_back(bank.GetName(), bank.GetAddress(), bank.GetStatus(), bank.GetPercent(),
+                       bank.GetCapital());
+  }
   std::vector<const Bankz*> source;
-  for (std::int32_t i = 0; i < n; ++i) source.push_back(&Shared().loaded->Item(i));
+  for (const Bankz& bank : banks) source.push_back(&bank);
   std::vector<const Bankz*> items;
   for (auto _ : state) {
     state.PauseTiming();
@@ -263,6 +311,70 @@ void BM_ShowGrid1(benchmark::State& state) {
     state.SkipWithError("grid not filled");
 }
 BENCHMARK(BM_ShowGrid1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// ---------------------------------------------------------------- model, 10M vs 1M
+
+// Runs in a process of its own (ledger_bench --model FILE): a load and a
+// sort by capital, each in memory the process touches for the first time,
+// as a user's would. In a benchmark loop the same memory would be reused at
+// one size and, freed for seconds between passes, handed back to the host
+// at the other, which is no fair comparison. Prints "name value" lines.
+int RunModel(const char* file) {
+  MessageRecorder messages;
+  const auto timed = [](const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  BanksStorage storage(1);
+  const double load = timed([&] { LoadFromFile(storage, file); });
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const long loadFaults = usage.ru_minflt;
+  const double sort = timed([&] { storage.Sort(1); });
+  std::printf("ms load %.1f\nms sort %.1f\nfaults load %ld\nkb peak %ld\ncount banks %d\n", load, sort,
+              loadFaults, PeakKilobytes(), storage.Count());
+  return 0;
+}
+
+std::map<std::string, double> InChild(const std::string& command) {
+  std::map<std::string, double> figures;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return figures;
+  char line[256];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::istringstream in(line);
+    std::string kind, name;
+    double value = 0;
+    in >> kind >> name >> value;
+    figures[kind + " " + name] = value;
+  }
+  figures["exit"] = pclose(pipe);
+  return figures;
+}
+
+// The best of a few runs at each size, alternating, as other work on the
+// machine only ever adds time.
+struct ModelFigures {
+  std::map<std::string, double> small, large;
+};
+
+ModelFigures ModelInChildren(const char* self, int runs) {
+  ModelFigures best;
+  const auto keepBest = [](std::map<std::string, double>& into, const std::map<std::string, double>& run) {
+    for (const auto& [name, value] : run) {
+      if (!into.count(name) || value < into[name]) into[name] = value;
+    }
+  };
+  for (int i = 0; i < runs; ++i) {
+    for (const bool large : {false, true}) {
+      const fs::path& file = large ? Shared().file10m : Shared().file;
+      keepBest(large ? best.large : best.small,
+               InChild(std::string("'") + self + "' --model '" + file.string() + "'"));
+    }
+  }
+  return best;
+}
 
 // ---------------------------------------------------------------- e2e
 
@@ -368,6 +480,7 @@ void PrintRatio(const Collector& c, const char* what, const std::string& figure,
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--model") == 0) return RunModel(argv[2]);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "--e2e") == 0) return RunEndToEnd(argv[2]);
@@ -378,6 +491,9 @@ int main(int argc, char** argv) {
   data.file = data.dir / "Banks.txt";
   std::fprintf(stderr, "writing %d records to %s\n", kMillion, data.file.c_str());
   WriteBenchFile(data.file, kMillion);
+  data.file10m = data.dir / "Banks10m.txt";
+  std::fprintf(stderr, "writing %d records to %s\n", kTenMillion, data.file10m.c_str());
+  WriteBenchFile(data.file10m, kTenMillion);
   data.loaded = std::make_unique<BanksStorage>(0);
   LoadFromFile(*data.loaded, data.file);  // also brings the file into the page cache
   for (std::int32_t i = 0; i < data.loaded->Count(); ++i)
@@ -388,6 +504,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&collector);
 
   const auto e2e = EndToEndInChild(argv[0]);
+  const ModelFigures model = ModelInChildren(argv[0], 3);
+  const double file10mMb = static_cast<double>(fs::file_size(data.file10m)) / 1e6;
   const double fileMb = static_cast<double>(fs::file_size(data.file)) / 1e6;
   fs::remove_all(data.dir);
 
@@ -396,13 +514,37 @@ int main(int argc, char** argv) {
              "BM_BareRead", 3);
   PrintRatio(collector, "sort 1M: Sort(1) / std::stable_sort ints",
              "BM_SortByCapital/1000000", "BM_StableSortInts/1000000", 3);
-  PrintRatio(collector, "sort 20k: exchange sort / Sort(1)",
+  PrintRatio(collector, "bare read: fresh buffer / huge pages", "BM_BareRead",
+             "BM_BareReadHugePages", 0);
+  PrintRatio(collector, "load: LoadFromFile / bare read, huge pages", "BM_LoadFromFile",
+             "BM_BareReadHugePages", 0);
+  PrintRatio(collector, "sort 20k: plain exchange sort / Sort(1)",
              "BM_ExchangeSort/20000",
              "BM_SortByCapital/20000", 0);
   PrintRatio(collector, "add: 2M Add / 1M Add", "BM_Add/2000000",
              "BM_Add/1000000", 2.3);
   PrintRatio(collector, "display: Show_Grid1 / ItemText rows", "BM_ShowGrid1",
              "BM_ItemTexts", 3);
+
+  std::printf("\n== model, 10M vs 1M banks (own processes, best of 3 each)\n");
+  const auto modelRatio = [&](const char* what, const std::string& key, double goal) {
+    const auto s = model.small.find(key), l = model.large.find(key);
+    if (s == model.small.end() || l == model.large.end()) {
+      std::printf("%-44s (failed)\n", what);
+      return;
+    }
+    const double ratio = l->second / s->second;
+    std::printf("%-44s %9.1f ms / %9.1f ms = %7.2f   goal <= %.1f: %s\n", what, l->second, s->second, ratio,
+                goal, ratio <= goal ? "met" : "MISSED");
+  };
+  modelRatio("load: LoadFromFile 10M / 1M", "ms load", 11);
+  modelRatio("sort: Sort(1) 10M / 1M", "ms sort", 12);
+  if (model.small.count("faults load") && model.large.count("kb peak") && model.small.count("kb peak")) {
+    std::printf("  minor faults of the 1M load (whole process so far)  %.0f\n", model.small.at("faults load"));
+    std::printf("  peak memory, load and sort: 1M %.1f MB = %.2f x file, 10M %.1f MB = %.2f x file\n",
+                model.small.at("kb peak") * 1024 / 1e6, model.small.at("kb peak") * 1024 / 1e6 / fileMb,
+                model.large.at("kb peak") * 1024 / 1e6, model.large.at("kb peak") * 1024 / 1e6 / file10mMb);
+  }
 
   std::printf("\n== end to end (own process, %.1f MB file)\n", fileMb);
   for (const char* command : {"Создать", "Загрузить", "Отсортировать_по_капиталу",
