@@ -1,8 +1,11 @@
 // Speed and memory of Ledgerow at a million banks. Every figure is measured
 // in the same run as its reference, and the ratios are printed at the end:
-//   load    LoadFromFile of a 1,000,000-record file / a bare read of it
+//   load    LoadFromFile of a 1,000,000-record file / a bare read of it;
+//           of 10,000,000 records / of 1,000,000; a bare read into a fresh
+//           buffer / into a fresh buffer backed by huge pages
 //   sort    Sort by capital of 1,000,000 banks / std::stable_sort of their
-//           capitals; at 20,000 banks, the plain exchange sort / Sort
+//           capitals; of 10,000,000 banks / of 1,000,000; at 20,000 banks,
+//           the plain exchange sort / Sort
 //   add     2,000,000 Add calls / 1,000,000
 //   display Show_Grid1 of 1,000,000 banks in the real window / the same row
 //           texts built with ItemText alone
@@ -44,6 +47,7 @@
 #include <vector>
 
 #include "BankFileWriter.h"
+#include "Bank_Z.h"
 #include "Banks_main.h"
 #include "CatchFile.h"
 #include "MessageRecorder.h"
@@ -93,6 +97,7 @@ void WriteBenchFile(const fs::path& file, std::int32_t records) {
 struct Data {
   fs::path dir;
   fs::path file;
+  fs::path file10m;  // ten times as many records of the same kind
   std::unique_ptr<BanksStorage> loaded;  // the file's banks
   std::vector<std::int32_t> capitals;    // theirs, in file order
 };
@@ -110,26 +115,50 @@ long PeakKilobytes() {
 
 // ---------------------------------------------------------------- load
 
-// The whole file into a fresh buffer of its size with plain read() calls.
+// The whole file with plain read() calls into memory first touched by the
+// reads themselves.
+bool ReadWhole(const fs::path& file, char* bytes, std::size_t size) {
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, bytes + got, size - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  benchmark::DoNotOptimize(bytes);
+  return got == size;
+}
+
+// Into a fresh buffer of the file's size from the ordinary heap.
 void BM_BareRead(benchmark::State& state) {
+  const auto size = static_cast<std::size_t>(fs::file_size(Shared().file));
   for (auto _ : state) {
-    const int fd = ::open(Shared().file.c_str(), O_RDONLY);
-    struct stat info;
-    ::fstat(fd, &info);
-    const auto size = static_cast<std::size_t>(info.st_size);
     std::unique_ptr<char[]> bytes(new char[size]);
-    std::size_t got = 0;
-    while (got < size) {
-      const ssize_t n = ::read(fd, bytes.get() + got, size - got);
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    benchmark::DoNotOptimize(bytes.get());
-    if (got != size) state.SkipWithError("read failed");
+    if (!ReadWhole(Shared().file, bytes.get(), size)) state.SkipWithError("read failed");
   }
 }
 BENCHMARK(BM_BareRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// Into a fresh mapping with huge pages requested: one fault per 2 MiB, the
+// least that first touching this much memory can cost here.
+void BM_BareReadHugePages(benchmark::State& state) {
+  const auto size = static_cast<std::size_t>(fs::file_size(Shared().file));
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  const std::size_t span = (size + 2 * kHuge - 1) / kHuge * kHuge;
+  for (auto _ : state) {
+    void* raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) {
+      state.SkipWithError("mmap failed");
+      break;
+    }
+    char* bytes = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(raw) + kHuge - 1) / kHuge * kHuge);
+    ::madvise(bytes, span - kHuge, MADV_HUGEPAGE);
+    if (!ReadWhole(Shared().file, bytes, size)) state.SkipWithError("read failed");
+    ::munmap(raw, span);
+  }
+}
+BENCHMARK(BM_BareReadHugePages)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 void BM_LoadFromFile(benchmark::State& state) {
   for (auto _ : state) {
@@ -145,7 +174,8 @@ BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTim
 
 // ---------------------------------------------------------------- sort
 
-// A register of the first n banks of the file, in file order.
+// A register of the first n banks of the file, in file order, added one by
+// one.
 std::unique_ptr<BanksStorage> FirstBanks(std::int32_t n) {
   auto storage = std::make_unique<BanksStorage>(0);
   for (std::int32_t i = 0; i < n; ++i) {
@@ -156,10 +186,20 @@ std::unique_ptr<BanksStorage> FirstBanks(std::int32_t n) {
   return storage;
 }
 
+// The banks to sort: the bench file loaded, or the first n added.
+std::unique_ptr<BanksStorage> BanksToSort(std::int32_t n) {
+  if (n == kMillion) {
+    auto storage = std::make_unique<BanksStorage>(0);
+    LoadFromFile(*storage, Shared().file);
+    return storage;
+  }
+  return FirstBanks(n);
+}
+
 // Sort by capital. Before each pass the banks are put into the order of
 // their percents, which is random with respect to their capitals.
 void BM_SortByCapital(benchmark::State& state) {
-  auto storage = FirstBanks(static_cast<std::int32_t>(state.range(0)));
+  auto storage = BanksToSort(static_cast<std::int32_t>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     storage->Sort(0);
@@ -185,12 +225,12 @@ void BM_StableSortInts(benchmark::State& state) {
 }
 BENCHMARK(BM_StableSortInts)->Arg(kMillion)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The plain exchange sort: an array of the banks (as views),
-// neighbours exchanged when the first has the strictly smaller capital.
-void ExchangeSortByCapital(std::vector<BankView>& items, std::int32_t count) {
+// The plain exchange sort on an array of references to banks: neighbours
+// exchanged when the first has the strictly smaller capital.
+void ExchangeSortByCapital(std::vector<const Bankz*>& items, std::int32_t count) {
   for (std::int32_t i = 1; i <= count - 1; ++i) {
     for (std::int32_t j = count - 1; j >= i; --j) {
-      if (items[j - 1].GetCapital() < items[j].GetCapital())
+      if (items[j - 1]->GetCapital() < items[j]->GetCapital())
         std::swap(items[j - 1], items[j]);
     }
   }
@@ -198,9 +238,16 @@ void ExchangeSortByCapital(std::vector<BankView>& items, std::int32_t count) {
 
 void BM_ExchangeSort(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  std::vector<BankView> source;
-  for (std::int32_t i = 0; i < n; ++i) source.push_back(Shared().loaded->Item(i));
-  std::vector<BankView> items;
+  std::vector<Bankz> banks;
+  banks.reserve(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) {
+    const BankView bank = Shared().loaded->Item(i);
+    banks.emplace_back(bank.GetName(), bank.GetAddress(), bank.GetStatus(), bank.GetPercent(),
+                       bank.GetCapital());
+  }
+  std::vector<const Bankz*> source;
+  for (const Bankz& bank : banks) source.push_back(&bank);
+  std::vector<const Bankz*> items;
   for (auto _ : state) {
     state.PauseTiming();
     items = source;
@@ -230,11 +277,18 @@ BENCHMARK(BM_Add)->Arg(kMillion)->Arg(2 * kMillion)->Unit(benchmark::kMillisecon
 
 // ---------------------------------------------------------------- display
 
+// The window with its register created and the bench's file loaded through
+// its buttons, as a user has it before "Вывести все банки".
 TForm1& Window() {
   static TForm1* form = [] {
+    SetMessageBoxHandler([](const std::string&, MessageKind) {});
     auto* f = new TForm1;
     f->show();
     if (!QTest::qWaitForWindowExposed(f)) std::fprintf(stderr, "window not exposed\n");
+    QTest::keyClicks(f->findChild<QLineEdit*>("Edit5"), "1");
+    QTest::mouseClick(f->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    f->findChild<QLineEdit*>("Edit6")->setText(QString::fromStdString(Shared().file.string()));
+    QTest::mouseClick(f->findChild<QPushButton*>("Button3"), Qt::LeftButton);
     return f;
   }();
   return *form;
@@ -255,15 +309,13 @@ void BM_ItemTexts(benchmark::State& state) {
 }
 BENCHMARK(BM_ItemTexts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
-// The window's display of all banks, repainting included.
+// The window's display of all banks ("Вывести все банки"), repainting
+// included.
 void BM_ShowGrid1(benchmark::State& state) {
-  BanksStorage& storage = *Shared().loaded;
   TForm1& form = Window();
-  // Steady state, as on a repeated "Вывести все банки": the first fill of an
-  // empty grid is part of the end-to-end "Загрузить" below.
-  form.Show_Grid1(storage, storage.Count());
+  auto* button = form.findChild<QPushButton*>("Button8");
   for (auto _ : state) {
-    form.Show_Grid1(storage, storage.Count());
+    QTest::mouseClick(button, Qt::LeftButton);
     QCoreApplication::processEvents();
   }
   auto* grid = form.findChild<StringGrid*>("StringGrid1");
@@ -271,6 +323,70 @@ void BM_ShowGrid1(benchmark::State& state) {
     state.SkipWithError("grid not filled");
 }
 BENCHMARK(BM_ShowGrid1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// ---------------------------------------------------------------- model, 10M vs 1M
+
+// Runs in a process of its own (ledger_bench --model FILE): a load and a
+// sort by capital, each in memory the process touches for the first time,
+// as a user's would. In a benchmark loop the same memory would be reused at
+// one size and, freed for seconds between passes, handed back to the host
+// at the other, which is no fair comparison. Prints "name value" lines.
+int RunModel(const char* file) {
+  MessageRecorder messages;
+  const auto timed = [](const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  BanksStorage storage(1);
+  const double load = timed([&] { LoadFromFile(storage, file); });
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const long loadFaults = usage.ru_minflt;
+  const double sort = timed([&] { storage.Sort(1); });
+  std::printf("ms load %.1f\nms sort %.1f\nfaults load %ld\nkb peak %ld\ncount banks %d\n", load, sort,
+              loadFaults, PeakKilobytes(), storage.Count());
+  return 0;
+}
+
+std::map<std::string, double> InChild(const std::string& command) {
+  std::map<std::string, double> figures;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return figures;
+  char line[256];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::istringstream in(line);
+    std::string kind, name;
+    double value = 0;
+    in >> kind >> name >> value;
+    figures[kind + " " + name] = value;
+  }
+  figures["exit"] = pclose(pipe);
+  return figures;
+}
+
+// The best of a few runs at each size, alternating, as other work on the
+// machine only ever adds time.
+struct ModelFigures {
+  std::map<std::string, double> small, large;
+};
+
+ModelFigures ModelInChildren(const char* self, int runs) {
+  ModelFigures best;
+  const auto keepBest = [](std::map<std::string, double>& into, const std::map<std::string, double>& run) {
+    for (const auto& [name, value] : run) {
+      if (!into.count(name) || value < into[name]) into[name] = value;
+    }
+  };
+  for (int i = 0; i < runs; ++i) {
+    for (const bool large : {false, true}) {
+      const fs::path& file = large ? Shared().file10m : Shared().file;
+      keepBest(large ? best.large : best.small,
+               InChild(std::string("'") + self + "' --model '" + file.string() + "'"));
+    }
+  }
+  return best;
+}
 
 // ---------------------------------------------------------------- e2e
 
@@ -484,6 +600,7 @@ void PrintRatio(const Collector& c, const char* what, const std::string& figure,
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--model") == 0) return RunModel(argv[2]);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   if (argc == 4 && std::strcmp(argv[1], "--e2e") == 0)
@@ -500,6 +617,9 @@ int main(int argc, char** argv) {
   data.file = data.dir / "Banks.txt";
   std::fprintf(stderr, "writing %d records to %s\n", kMillion, data.file.c_str());
   WriteBenchFile(data.file, kMillion);
+  data.file10m = data.dir / "Banks10m.txt";
+  std::fprintf(stderr, "writing %d records to %s\n", kTenMillion, data.file10m.c_str());
+  WriteBenchFile(data.file10m, kTenMillion);
   data.loaded = std::make_unique<BanksStorage>(0);
   LoadFromFile(*data.loaded, data.file);  // also brings the file into the page cache
   for (std::int32_t i = 0; i < data.loaded->Count(); ++i)
@@ -510,20 +630,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&collector);
 
   const Figures e2e = BestOfTwo(argv[0], data.file, kMillion);
+  const ModelFigures model = ModelInChildren(argv[0], 3);
+  const double file10mMb = static_cast<double>(fs::file_size(data.file10m)) / 1e6;
   const double fileMb = static_cast<double>(fs::file_size(data.file)) / 1e6;
-  // Ten million banks: 680 MB, written only when the temporary folder has
-  // room for it with plenty to spare, and removed right after.
-  Figures e2e10;
-  double file10Mb = 0;
-  if (fs::space(data.dir).available > (std::uintmax_t{4} << 30)) {
-    const fs::path big = data.dir / "Banks10M.txt";
-    std::fprintf(stderr, "writing %d records to %s\n", kTenMillion, big.c_str());
-    WriteBenchFile(big, kTenMillion);
-    file10Mb = static_cast<double>(fs::file_size(big)) / 1e6;
-    e2e10 = BestOfTwo(argv[0], big, kTenMillion);
-  } else {
-    std::fprintf(stderr, "not enough room in %s for 10,000,000 banks\n", data.dir.c_str());
-  }
+  const Figures e2e10 = BestOfTwo(argv[0], data.file10m, kTenMillion);
   fs::remove_all(data.dir);
 
   std::printf("\n== ratios (same run)\n");
@@ -531,7 +641,11 @@ int main(int argc, char** argv) {
              "BM_BareRead", 3);
   PrintRatio(collector, "sort 1M: Sort(1) / std::stable_sort ints",
              "BM_SortByCapital/1000000", "BM_StableSortInts/1000000", 3);
-  PrintRatio(collector, "sort 20k: exchange sort / Sort(1)",
+  PrintRatio(collector, "bare read: fresh buffer / huge pages", "BM_BareRead",
+             "BM_BareReadHugePages", 0);
+  PrintRatio(collector, "load: LoadFromFile / bare read, huge pages", "BM_LoadFromFile",
+             "BM_BareReadHugePages", 0);
+  PrintRatio(collector, "sort 20k: plain exchange sort / Sort(1)",
              "BM_ExchangeSort/20000",
              "BM_SortByCapital/20000", 0);
   PrintRatio(collector, "add: 2M Add / 1M Add", "BM_Add/2000000",
@@ -539,8 +653,28 @@ int main(int argc, char** argv) {
   PrintRatio(collector, "display: Show_Grid1 / ItemText rows", "BM_ShowGrid1",
              "BM_ItemTexts", 3);
 
+  std::printf("\n== model, 10M vs 1M banks (own processes, best of 3 each)\n");
+  const auto modelRatio = [&](const char* what, const std::string& key, double goal) {
+    const auto s = model.small.find(key), l = model.large.find(key);
+    if (s == model.small.end() || l == model.large.end()) {
+      std::printf("%-44s (failed)\n", what);
+      return;
+    }
+    const double ratio = l->second / s->second;
+    std::printf("%-44s %9.1f ms / %9.1f ms = %7.2f   goal <= %.1f: %s\n", what, l->second, s->second, ratio,
+                goal, ratio <= goal ? "met" : "MISSED");
+  };
+  modelRatio("load: LoadFromFile 10M / 1M", "ms load", 11);
+  modelRatio("sort: Sort(1) 10M / 1M", "ms sort", 12);
+  if (model.small.count("faults load") && model.large.count("kb peak") && model.small.count("kb peak")) {
+    std::printf("  minor faults of the 1M load (whole process so far)  %.0f\n", model.small.at("faults load"));
+    std::printf("  peak memory, load and sort: 1M %.1f MB = %.2f x file, 10M %.1f MB = %.2f x file\n",
+                model.small.at("kb peak") * 1024 / 1e6, model.small.at("kb peak") * 1024 / 1e6 / fileMb,
+                model.large.at("kb peak") * 1024 / 1e6, model.large.at("kb peak") * 1024 / 1e6 / file10mMb);
+  }
+
   PrintEndToEnd(e2e, "1,000,000 banks", fileMb);
-  if (!e2e10.empty()) PrintEndToEnd(e2e10, "10,000,000 banks", file10Mb);
+  PrintEndToEnd(e2e10, "10,000,000 banks", file10mMb);
 
   std::printf("\n== end-to-end ratios\n");
   PrintGoal("\"Загрузить\" 10M / 1M", Figure(e2e10, "ms Загрузить"), Figure(e2e, "ms Загрузить"), 11);
@@ -553,9 +687,9 @@ int main(int argc, char** argv) {
   std::printf("%-44s %9.0f   goal <= 20000: %s\n", "minor faults: start, create, load 1M", faults,
               faults >= 0 && faults <= 20000 ? "met" : "MISSED");
   PrintGoal("peak memory 1M / file", Figure(e2e, "kb peak") * 1024 / 1e6, fileMb, 3, "MB");
-  PrintGoal("peak memory 10M / file", Figure(e2e10, "kb peak") * 1024 / 1e6, file10Mb, 3, "MB");
+  PrintGoal("peak memory 10M / file", Figure(e2e10, "kb peak") * 1024 / 1e6, file10mMb, 3, "MB");
 
-  const bool e2eOk = EndToEndOk(e2e) && (e2e10.empty() || EndToEndOk(e2e10));
+  const bool e2eOk = EndToEndOk(e2e) && EndToEndOk(e2e10);
   benchmark::Shutdown();
   return e2eOk ? 0 : 1;
 }

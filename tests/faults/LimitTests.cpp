@@ -118,6 +118,34 @@ TEST_F(MemoryLimits, LoadTooLargeForMemoryEndsInTheErrorBox) {
                                           {"3", "Омега", "Вокзал", "Частный", "3", "30"}}));
 }
 
+TEST_F(MemoryLimits, TenMillionBanksUnderALimitEndInTheErrorBox) {
+  // 10,000,000 records of zeros (empty texts, zero numbers) as a sparse
+  // file: it takes no disk, and it reads fast.
+  const fs::path huge = dir_ / "ten-million.txt";
+  { std::ofstream create(huge, std::ios::binary); }
+  fs::resize_file(huge, std::uintmax_t{10'000'000} * kBankRecordBytes);
+
+  Create("1");
+  AddBank("звезда", "центр", "частный", "7", "1500");
+  AddBank("вега", "мира", "частный", "5", "0");
+  const auto gridBefore = AllCells();
+  const auto registerBefore = RegisterTexts();
+  {
+    AddressSpaceLimit limit(kHeadroom);
+    ASSERT_TRUE(limit.Ok());
+    Load(huge.string());
+    EXPECT_EQ(messages_.Messages(), ErrorBox("Out of memory."));
+    EXPECT_EQ(AllCells(), gridBefore);
+    EXPECT_EQ(RegisterTexts(), registerBefore);
+  }
+  // The register works on: its banks sort as before the load.
+  messages_.Reset();
+  Click(5);
+  EXPECT_TRUE(messages_.Messages().empty());
+  EXPECT_EQ(Cells(1), (Row{"1", "Звезда", "Центр", "Частный", "7", "1500"}));
+  EXPECT_EQ(Cells(2), (Row{"2", "Вега", "Мира", "Частный", "5", "0"}));
+}
+
 TEST_F(MemoryLimits, CreateWithTheLargestSize) {
   const int rowsBefore = Grid()->RowCount();
   AddressSpaceLimit limit(kHeadroom);
