@@ -1,6 +1,9 @@
 #pragma once
 // The grid rows of the register's live banks, made when the grid reads them:
-// the row number, a carriage return and the bank's ItemText.
+// the row number, a carriage return and the bank's ItemText. The grid may
+// paint while a long command runs (its progress lets events through); the
+// register's work changes nothing before its last report, so the rows read
+// then are still those of the last display.
 #include <memory>
 #include <string>
 
