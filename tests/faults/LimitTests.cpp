@@ -83,14 +83,15 @@ class MemoryLimits : public RegisterWindow {
 };
 
 TEST_F(MemoryLimits, LoadTooLargeForMemoryEndsInTheErrorBox) {
-  // 400,000 banks of long Cyrillic texts need well over 100 MB as a register.
+  // 2,000,000 banks of long Cyrillic texts need well over 100 MB even as a
+  // compact register.
   const fs::path large = dir_ / "large.txt";
   {
     std::vector<BankRecord> chunk(10000, BankRecord("центральный банк", "ул. Садовая, 100",
                                                     "государственный", 5, 7));
     const std::string bytes = BankFileBytes(chunk);
     std::ofstream out(large, std::ios::binary);
-    for (int i = 0; i < 40; ++i) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    for (int i = 0; i < 200; ++i) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   const fs::path small = dir_ / "small.txt";
   WriteBankFile(small, {{"вега", "центр", "частный", 5, 100}, {"альфа", "мира", "частный", 9, 0}});
