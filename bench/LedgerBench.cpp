@@ -333,19 +333,28 @@ BENCHMARK(BM_ShowGrid1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3
 // at the other, which is no fair comparison. Prints "name value" lines.
 int RunModel(const char* file) {
   MessageRecorder messages;
-  const auto timed = [](const std::function<void()>& work) {
+  // Wall time, and the processor time (user and system) of this process:
+  // on a shared machine the second is what the program itself spent.
+  const auto cpuMs = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  };
+  const auto timed = [&](const char* name, const std::function<void()>& work) {
+    const double cpuBefore = cpuMs();
     const auto start = std::chrono::steady_clock::now();
     work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - start;
+    std::printf("ms %s %.1f\ncpu %s %.1f\n", name, wall.count(), name, cpuMs() - cpuBefore);
   };
   BanksStorage storage(1);
-  const double load = timed([&] { LoadFromFile(storage, file); });
+  timed("load", [&] { LoadFromFile(storage, file); });
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const long loadFaults = usage.ru_minflt;
-  const double sort = timed([&] { storage.Sort(1); });
-  std::printf("ms load %.1f\nms sort %.1f\nfaults load %ld\nkb peak %ld\ncount banks %d\n", load, sort,
-              loadFaults, PeakKilobytes(), storage.Count());
+  timed("sort", [&] { storage.Sort(1); });
+  std::printf("faults load %ld\nkb peak %ld\ncount banks %d\n", loadFaults, PeakKilobytes(), storage.Count());
   return 0;
 }
 
@@ -661,11 +670,14 @@ int main(int argc, char** argv) {
       return;
     }
     const double ratio = l->second / s->second;
-    std::printf("%-44s %9.1f ms / %9.1f ms = %7.2f   goal <= %.1f: %s\n", what, l->second, s->second, ratio,
-                goal, ratio <= goal ? "met" : "MISSED");
+    std::printf("%-44s %9.1f ms / %9.1f ms = %7.2f", what, l->second, s->second, ratio);
+    if (goal > 0) std::printf("   goal <= %.1f: %s", goal, ratio <= goal ? "met" : "MISSED");
+    std::printf("\n");
   };
-  modelRatio("load: LoadFromFile 10M / 1M", "ms load", 11);
-  modelRatio("sort: Sort(1) 10M / 1M", "ms sort", 12);
+  modelRatio("load: LoadFromFile 10M / 1M, processor", "cpu load", 11);
+  modelRatio("sort: Sort(1) 10M / 1M, processor", "cpu sort", 12);
+  modelRatio("load: LoadFromFile 10M / 1M, wall", "ms load", 0);
+  modelRatio("sort: Sort(1) 10M / 1M, wall", "ms sort", 0);
   if (model.small.count("faults load") && model.large.count("kb peak") && model.small.count("kb peak")) {
     std::printf("  minor faults of the 1M load (whole process so far)  %.0f\n", model.small.at("faults load"));
     std::printf("  peak memory, load and sort: 1M %.1f MB = %.2f x file, 10M %.1f MB = %.2f x file\n",

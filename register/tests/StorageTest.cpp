@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -348,3 +350,40 @@ TEST(CompactStore, RemovedTextsGiveWayWithoutChangingAnyBank) {
 }
 
 }  // namespace compact
+
+namespace large_sort {
+
+// Sorts of registers large enough for every path of the linear sort: keys
+// over the whole range, few distinct keys, keys differing only in their low
+// bytes, and one group holding most banks. Each bank's percent is its
+// first position, so the result can be checked against a plain stable sort.
+TEST(LargeSort, MatchesAStableSortOfTheKeys) {
+  std::mt19937 random(7);
+  const std::vector<std::pair<const char*, std::function<std::int32_t()>>> kinds = {
+      {"whole range", [&] { return static_cast<std::int32_t>(random()); }},
+      {"few keys", [&] { return static_cast<std::int32_t>(random() % 3) - 1; }},
+      {"low bytes", [&] { return static_cast<std::int32_t>(random() % 70000); }},
+      {"one big group",
+       [&] { return random() % 10 ? static_cast<std::int32_t>(random() % 256) : static_cast<std::int32_t>(random()); }},
+  };
+  constexpr std::int32_t kBanks = 200000;
+  for (const auto& [name, next] : kinds) {
+    SCOPED_TRACE(name);
+    BanksStorage storage(0);
+    std::vector<std::pair<std::int32_t, std::int32_t>> expected;  // capital, position
+    for (std::int32_t i = 0; i < kBanks; ++i) {
+      const std::int32_t capital = next();
+      storage.AddCp1251("a", "b", "c", i, capital);
+      expected.emplace_back(capital, i);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    storage.Sort(1);
+    ASSERT_EQ(storage.Count(), kBanks);
+    for (std::int32_t i = 0; i < kBanks; ++i) {
+      ASSERT_EQ(storage.Item(i).GetCapital(), expected[i].first) << i;
+      ASSERT_EQ(storage.Item(i).GetPercent(), expected[i].second) << i;
+    }
+  }
+}
+
+}  // namespace large_sort

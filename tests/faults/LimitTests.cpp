@@ -83,8 +83,8 @@ class MemoryLimits : public RegisterWindow {
 };
 
 TEST_F(MemoryLimits, LoadTooLargeForMemoryEndsInTheErrorBox) {
-  // 2,000,000 banks of long Cyrillic texts need well over 100 MB as a register
-  // (the grid keeps no copy of them, so the register alone must not fit).
+  // 2,000,000 banks of long Cyrillic texts need well over 100 MB even as a
+  // compact register.
   const fs::path large = dir_ / "large.txt";
   {
     std::vector<BankRecord> chunk(10000, BankRecord("центральный банк", "ул. Садовая, 100",
