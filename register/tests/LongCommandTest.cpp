@@ -207,4 +207,34 @@ TEST_F(LongCommands, CancelledSortsAndRemovalChangeNothing) {
   EXPECT_TRUE(messages_.Messages().empty());
 }
 
+// A notice of the work stands alone, as it does without a dialog: the
+// dialog is gone when "Никаких банкротов, сэр" shows, and the grid is redrawn
+// after it.
+TEST_F(LongCommands, NoticeDuringLongWorkShowsWithoutTheDialog) {
+  ProgressDialog::SetDelay(0ms);
+  Click(7);  // removes "Альфа", whose capital is 0
+  ASSERT_EQ(Grid()->RowCount(), 3);
+  struct Notice {
+    std::string Text;
+    bool DialogVisible;
+    int GridRows;
+  };
+  std::vector<Notice> notices;
+  const MessageBoxHandler previous = SetMessageBoxHandler([&](const std::string& text, MessageKind) {
+    bool visible = false;
+    for (QProgressDialog* dialog : form_.findChildren<QProgressDialog*>()) visible |= dialog->isVisible();
+    notices.push_back({text, visible, Grid()->RowCount()});
+  });
+  DialogWatch watch(&form_, false);
+  Click(7);
+  SetMessageBoxHandler(previous);
+  ASSERT_EQ(watch.Dialogs().size(), 1u);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].Text, "Никаких банкротов, сэр");
+  EXPECT_FALSE(notices[0].DialogVisible);
+  EXPECT_EQ(notices[0].GridRows, 3);
+  EXPECT_EQ(Cells(1), (Row{"1", "Вега", "Центр", "Частный", "5", "100"}));
+  EXPECT_EQ(Cells(2), (Row{"2", "Звезда", "Наб. Невы", "Акционерный", "7", "300"}));
+}
+
 }  // namespace
