@@ -10,17 +10,12 @@
 #include "MessageBox.h"
 #include "Progress.h"
 #include "StableOrder.h"
+#include "Text.h"
 
 namespace {
 
 // Live banks between two progress reports of a scan.
 constexpr std::int32_t kScanBlock = 1 << 16;
-
-void AppendInteger(std::string& out, std::int32_t value) {
-  char buffer[16];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
-}
 
 }  // namespace
 
@@ -89,18 +84,27 @@ std::string BanksStorage::ItemText(std::int32_t i) const {
 void BanksStorage::AppendItemText(std::string& out, std::int32_t i) const {
   const BankView bank = Item(i);
   const BankTexts::Stored& texts = bank.Texts();
-  // Each Windows-1251 byte takes at most three bytes of UTF-8.
-  const std::size_t factor = texts.Utf8 ? 1 : 3;
-  out.reserve(out.size() + (texts.Name.size() + texts.Address.size() + texts.Status.size()) * factor + 26);
-  BankTexts::AppendUtf8(out, texts.Name, texts.Utf8);
-  out += '\r';
-  BankTexts::AppendUtf8(out, texts.Address, texts.Utf8);
-  out += '\r';
-  BankTexts::AppendUtf8(out, texts.Status, texts.Utf8);
-  out += '\r';
-  AppendInteger(out, bank.GetPercent());
-  out += '\r';
-  AppendInteger(out, bank.GetCapital());
+  const auto size = [&](std::string_view text) { return texts.Utf8 ? text.size() : Cp1251Utf8Size(text); };
+  const auto put = [&](char* to, std::string_view text) {
+    if (texts.Utf8) return std::copy(text.begin(), text.end(), to);
+    return DecodeCp1251To(text, to);
+  };
+  // Sized once for the whole row (two numbers take 22 bytes at most), then
+  // written in place: rows are made for every line the grid shows.
+  const std::size_t at = out.size();
+  out.resize(at + size(texts.Name) + size(texts.Address) + size(texts.Status) + 4 + 22);
+  char* to = out.data() + at;
+  char* const end = out.data() + out.size();
+  to = put(to, texts.Name);
+  *to++ = '\r';
+  to = put(to, texts.Address);
+  *to++ = '\r';
+  to = put(to, texts.Status);
+  *to++ = '\r';
+  to = std::to_chars(to, end, bank.GetPercent()).ptr;
+  *to++ = '\r';
+  to = std::to_chars(to, end, bank.GetCapital()).ptr;
+  out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 // Puts the live banks into the stable descending order of the key: the
