@@ -9,8 +9,8 @@
 
 #include "BankRows.h"
 #include "CatchFile.h"
-#include "FormLook.h"
 #include "ErrorBox.h"
+#include "FormLook.h"
 #include "MessageBox.h"
 #include "Numbers.h"
 #include "ProgressDialog.h"
