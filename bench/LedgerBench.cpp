@@ -1,9 +1,11 @@
 // Speed and memory of Ledgerow at a million banks. Every figure is measured
 // in the same run as its reference, and the ratios are printed at the end:
-//   load    LoadFromFile of a 1,000,000-record file / a bare read of it
+//   load    LoadFromFile of a 1,000,000-record file / a bare read of it;
+//           of 10,000,000 records / of 1,000,000; a bare read into a fresh
+//           buffer / into a fresh buffer backed by huge pages
 //   sort    Sort by capital of 1,000,000 banks / std::stable_sort of their
-//           capitals; at 20,000 banks, the exchange sort that the register
-//           is specified by / Sort
+//           capitals; of 10,000,000 banks / of 1,000,000; at 20,000 banks,
+//           the plain exchange sort / Sort
 //   add     2,000,000 Add calls / 1,000,000
 //   display Show_Grid1 of 1,000,000 banks in the real window / the same row
 //           texts built with ItemText alone
@@ -13,9 +15,15 @@
 //   to-csv  `bankfile to-csv` of the 1,000,000-record file, run as a process
 //           / LoadFromFile of the same file
 //   from-csv `bankfile from-csv` of that file's CSV / LoadFromFile
-//   e2e     the window driven through its buttons in a fresh process: each
-//           command's time, and the peak memory against the file's size
-// Runs offscreen; the bank file lives in the temporary folder for the run.
+//   e2e     the window driven through its buttons in a fresh process, at
+//           1,000,000 and at 10,000,000 banks: each command's time, 10M
+//           against 1M; "Загрузить" against a bare read() of the file into a
+//           fresh buffer (plain, and backed by huge pages) in the same
+//           process; the process's minor page faults up to the end of the
+//           load; the peak memory against the file's size
+// Runs offscreen; the bank files live in the temporary folder for the run.
+// By hand: ledger_bench --write FILE BANKS, then ledger_bench --e2e FILE
+// BANKS (under perf, for instance).
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -23,6 +31,7 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -32,6 +41,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +56,7 @@
 
 #include "BankFileToCsv.h"
 #include "BankFileWriter.h"
+#include "Bank_Z.h"
 #include "Banks_main.h"
 #include "CatchFile.h"
 #include "FileBytes.h"
@@ -59,6 +70,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::int32_t kMillion = 1'000'000;
+constexpr std::int32_t kTenMillion = 10'000'000;
 constexpr std::int32_t kExchangeBanks = 20'000;
 
 // ---------------------------------------------------------------- data
@@ -96,6 +108,7 @@ struct Data {
   fs::path dir;
   fs::path file;
   fs::path csv;  // the file as CSV, for from-csv
+  fs::path file10m;  // ten times as many records of the same kind
   std::unique_ptr<BanksStorage> loaded;  // the file's banks
   std::vector<std::int32_t> capitals;    // theirs, in file order
 };
@@ -113,26 +126,50 @@ long PeakKilobytes() {
 
 // ---------------------------------------------------------------- load
 
-// The whole file into a fresh buffer of its size with plain read() calls.
+// The whole file with plain read() calls into memory first touched by the
+// reads themselves.
+bool ReadWhole(const fs::path& file, char* bytes, std::size_t size) {
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, bytes + got, size - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  benchmark::DoNotOptimize(bytes);
+  return got == size;
+}
+
+// Into a fresh buffer of the file's size from the ordinary heap.
 void BM_BareRead(benchmark::State& state) {
+  const auto size = static_cast<std::size_t>(fs::file_size(Shared().file));
   for (auto _ : state) {
-    const int fd = ::open(Shared().file.c_str(), O_RDONLY);
-    struct stat info;
-    ::fstat(fd, &info);
-    const auto size = static_cast<std::size_t>(info.st_size);
     std::unique_ptr<char[]> bytes(new char[size]);
-    std::size_t got = 0;
-    while (got < size) {
-      const ssize_t n = ::read(fd, bytes.get() + got, size - got);
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    benchmark::DoNotOptimize(bytes.get());
-    if (got != size) state.SkipWithError("read failed");
+    if (!ReadWhole(Shared().file, bytes.get(), size)) state.SkipWithError("read failed");
   }
 }
 BENCHMARK(BM_BareRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// Into a fresh mapping with huge pages requested: one fault per 2 MiB, the
+// least that first touching this much memory can cost here.
+void BM_BareReadHugePages(benchmark::State& state) {
+  const auto size = static_cast<std::size_t>(fs::file_size(Shared().file));
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  const std::size_t span = (size + 2 * kHuge - 1) / kHuge * kHuge;
+  for (auto _ : state) {
+    void* raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) {
+      state.SkipWithError("mmap failed");
+      break;
+    }
+    char* bytes = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(raw) + kHuge - 1) / kHuge * kHuge);
+    ::madvise(bytes, span - kHuge, MADV_HUGEPAGE);
+    if (!ReadWhole(Shared().file, bytes, size)) state.SkipWithError("read failed");
+    ::munmap(raw, span);
+  }
+}
+BENCHMARK(BM_BareReadHugePages)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 void BM_LoadFromFile(benchmark::State& state) {
   for (auto _ : state) {
@@ -148,21 +185,32 @@ BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTim
 
 // ---------------------------------------------------------------- sort
 
-// A register of the first n banks of the file, in file order.
+// A register of the first n banks of the file, in file order, added one by
+// one.
 std::unique_ptr<BanksStorage> FirstBanks(std::int32_t n) {
   auto storage = std::make_unique<BanksStorage>(0);
   for (std::int32_t i = 0; i < n; ++i) {
-    const Bankz& bank = Shared().loaded->Item(i);
+    const BankView bank = Shared().loaded->Item(i);
     storage->Add(bank.GetName(), bank.GetAddress(), bank.GetStatus(),
                  bank.GetPercent(), bank.GetCapital());
   }
   return storage;
 }
 
+// The banks to sort: the bench file loaded, or the first n added.
+std::unique_ptr<BanksStorage> BanksToSort(std::int32_t n) {
+  if (n == kMillion) {
+    auto storage = std::make_unique<BanksStorage>(0);
+    LoadFromFile(*storage, Shared().file);
+    return storage;
+  }
+  return FirstBanks(n);
+}
+
 // Sort by capital. Before each pass the banks are put into the order of
 // their percents, which is random with respect to their capitals.
 void BM_SortByCapital(benchmark::State& state) {
-  auto storage = FirstBanks(static_cast<std::int32_t>(state.range(0)));
+  auto storage = BanksToSort(static_cast<std::int32_t>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     storage->Sort(0);
@@ -188,8 +236,8 @@ void BM_StableSortInts(benchmark::State& state) {
 }
 BENCHMARK(BM_StableSortInts)->Arg(kMillion)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The register's sort exactly as specified: an array of references to banks,
-// neighbours exchanged when the first has the strictly smaller capital.
+// The plain exchange sort on an array of references to banks: neighbours
+// exchanged when the first has the strictly smaller capital.
 void ExchangeSortByCapital(std::vector<const Bankz*>& items, std::int32_t count) {
   for (std::int32_t i = 1; i <= count - 1; ++i) {
     for (std::int32_t j = count - 1; j >= i; --j) {
@@ -201,8 +249,15 @@ void ExchangeSortByCapital(std::vector<const Bankz*>& items, std::int32_t count)
 
 void BM_ExchangeSort(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
+  std::vector<Bankz> banks;
+  banks.reserve(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) {
+    const BankView bank = Shared().loaded->Item(i);
+    banks.emplace_back(bank.GetName(), bank.GetAddress(), bank.GetStatus(), bank.GetPercent(),
+                       bank.GetCapital());
+  }
   std::vector<const Bankz*> source;
-  for (std::int32_t i = 0; i < n; ++i) source.push_back(&Shared().loaded->Item(i));
+  for (const Bankz& bank : banks) source.push_back(&bank);
   std::vector<const Bankz*> items;
   for (auto _ : state) {
     state.PauseTiming();
@@ -233,11 +288,18 @@ BENCHMARK(BM_Add)->Arg(kMillion)->Arg(2 * kMillion)->Unit(benchmark::kMillisecon
 
 // ---------------------------------------------------------------- display
 
+// The window with its register created and the bench's file loaded through
+// its buttons, as a user has it before "Вывести все банки".
 TForm1& Window() {
   static TForm1* form = [] {
+    SetMessageBoxHandler([](const std::string&, MessageKind) {});
     auto* f = new TForm1;
     f->show();
     if (!QTest::qWaitForWindowExposed(f)) std::fprintf(stderr, "window not exposed\n");
+    QTest::keyClicks(f->findChild<QLineEdit*>("Edit5"), "1");
+    QTest::mouseClick(f->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    f->findChild<QLineEdit*>("Edit6")->setText(QString::fromStdString(Shared().file.string()));
+    QTest::mouseClick(f->findChild<QPushButton*>("Button3"), Qt::LeftButton);
     return f;
   }();
   return *form;
@@ -258,15 +320,13 @@ void BM_ItemTexts(benchmark::State& state) {
 }
 BENCHMARK(BM_ItemTexts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
-// The window's display of all banks, repainting included.
+// The window's display of all banks ("Вывести все банки"), repainting
+// included.
 void BM_ShowGrid1(benchmark::State& state) {
-  BanksStorage& storage = *Shared().loaded;
   TForm1& form = Window();
-  // Steady state, as on a repeated "Вывести все банки": the first fill of an
-  // empty grid is part of the end-to-end "Загрузить" below.
-  form.Show_Grid1(storage, storage.Count());
+  auto* button = form.findChild<QPushButton*>("Button8");
   for (auto _ : state) {
-    form.Show_Grid1(storage, storage.Count());
+    QTest::mouseClick(button, Qt::LeftButton);
     QCoreApplication::processEvents();
   }
   auto* grid = form.findChild<StringGrid*>("StringGrid1");
@@ -344,11 +404,137 @@ void BM_BankfileFromCsv(benchmark::State& state) {
 }
 BENCHMARK(BM_BankfileFromCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
+// ---------------------------------------------------------------- model, 10M vs 1M
+
+// Runs in a process of its own (ledger_bench --model FILE): a load and a
+// sort by capital, each in memory the process touches for the first time,
+// as a user's would. In a benchmark loop the same memory would be reused at
+// one size and, freed for seconds between passes, handed back to the host
+// at the other, which is no fair comparison. Prints "name value" lines.
+int RunModel(const char* file) {
+  MessageRecorder messages;
+  // Wall time, and the processor time (user and system) of this process:
+  // on a shared machine the second is what the program itself spent.
+  const auto cpuMs = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  };
+  const auto timed = [&](const char* name, const std::function<void()>& work) {
+    const double cpuBefore = cpuMs();
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - start;
+    std::printf("ms %s %.1f\ncpu %s %.1f\n", name, wall.count(), name, cpuMs() - cpuBefore);
+  };
+  BanksStorage storage(1);
+  timed("load", [&] { LoadFromFile(storage, file); });
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const long loadFaults = usage.ru_minflt;
+  timed("sort", [&] { storage.Sort(1); });
+  std::printf("faults load %ld\nkb peak %ld\ncount banks %d\n", loadFaults, PeakKilobytes(), storage.Count());
+  return 0;
+}
+
+std::map<std::string, double> InChild(const std::string& command) {
+  std::map<std::string, double> figures;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return figures;
+  char line[256];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::istringstream in(line);
+    std::string kind, name;
+    double value = 0;
+    in >> kind >> name >> value;
+    figures[kind + " " + name] = value;
+  }
+  figures["exit"] = pclose(pipe);
+  return figures;
+}
+
+// The best of a few runs at each size, alternating, as other work on the
+// machine only ever adds time.
+struct ModelFigures {
+  std::map<std::string, double> small, large;
+};
+
+ModelFigures ModelInChildren(const char* self, int runs) {
+  ModelFigures best;
+  const auto keepBest = [](std::map<std::string, double>& into, const std::map<std::string, double>& run) {
+    for (const auto& [name, value] : run) {
+      if (!into.count(name) || value < into[name]) into[name] = value;
+    }
+  };
+  for (int i = 0; i < runs; ++i) {
+    for (const bool large : {false, true}) {
+      const fs::path& file = large ? Shared().file10m : Shared().file;
+      keepBest(large ? best.large : best.small,
+               InChild(std::string("'") + self + "' --model '" + file.string() + "'"));
+    }
+  }
+  return best;
+}
+
 // ---------------------------------------------------------------- e2e
 
-// Runs in a process of its own (ledger_bench --e2e FILE), so that its peak
-// memory is the program's own. Prints "name value" lines.
-int RunEndToEnd(const char* file) {
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// The whole file read with plain read() calls into `bytes`.
+bool ReadWhole(const char* file, char* bytes, std::size_t size) {
+  const int fd = ::open(file, O_RDONLY);
+  if (fd < 0) return false;
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, bytes + got, size - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return got == size;
+}
+
+// Milliseconds of a fresh read of the file: into a new buffer from the
+// allocator, or into fresh anonymous memory that asks for huge pages (the
+// least that touching this much new memory costs on this machine). The
+// median of five.
+double FreshReadMs(const char* file, bool hugePages) {
+  const auto size = static_cast<std::size_t>(fs::file_size(file));
+  std::vector<double> times;
+  for (int run = 0; run < 5; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    bool ok = false;
+    if (hugePages) {
+      constexpr std::size_t kHuge = 2u << 20;
+      const std::size_t mapped = (size + 2 * kHuge - 1) / kHuge * kHuge;
+      void* map = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (map == MAP_FAILED) return -1;
+      char* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(map) + kHuge - 1) & ~(kHuge - 1));
+      ::madvise(aligned, mapped - (aligned - static_cast<char*>(map)), MADV_HUGEPAGE);
+      ok = ReadWhole(file, aligned, size);
+      benchmark::DoNotOptimize(aligned);
+      ::munmap(map, mapped);
+    } else {
+      std::unique_ptr<char[]> bytes(new char[size]);
+      ok = ReadWhole(file, bytes.get(), size);
+      benchmark::DoNotOptimize(bytes.get());
+    }
+    if (!ok) return -1;
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// Runs in a process of its own (ledger_bench --e2e FILE BANKS), so that its
+// peak memory and page faults are the program's own. Prints "kind name
+// value" lines.
+int RunEndToEnd(const char* file, std::int32_t banks) {
   MessageRecorder messages;
   TForm1 form;
   form.show();
@@ -367,13 +553,17 @@ int RunEndToEnd(const char* file) {
   click("Button2", "Создать");
   edit("Edit6")->setText(QString::fromLocal8Bit(file));
   click("Button3", "Загрузить");
+  std::printf("faults load %ld\n", MinorFaults());
   click("Button5", "Отсортировать_по_капиталу");
   click("Button6", "Наибольший_процент");
   click("Button8", "Вывести_все_банки");
   auto* grid = form.findChild<StringGrid*>("StringGrid1");
-  const bool ok = form.Register() && form.Register()->Count() == kMillion &&
-                  grid->RowCount() == kMillion + 1 && messages.Messages().size() == 1;
+  const bool ok = form.Register() && form.Register()->Count() == banks &&
+                  grid->RowCount() == banks + 1 && !grid->Cells(5, banks).empty() &&
+                  messages.Messages().size() == 1;
   std::printf("kb start %ld\nkb peak %ld\nflag ok %d\n", startKb, PeakKilobytes(), ok ? 1 : 0);
+  // After the peak is taken: the reads' buffers must not count in it.
+  std::printf("ms bare_read %.1f\nms huge_read %.1f\n", FreshReadMs(file, false), FreshReadMs(file, true));
   if (!ok) {
     std::fprintf(stderr, "e2e: register %d, rows %d, messages %zu\n",
                  form.Register() ? form.Register()->Count() : -1, grid->RowCount(),
@@ -384,14 +574,15 @@ int RunEndToEnd(const char* file) {
   return ok ? 0 : 1;
 }
 
-std::map<std::string, double> EndToEndInChild(const char* self) {
-  const std::string command = std::string("'") + self + "' --e2e '" +
-                              Shared().file.string() + "'";
-  std::map<std::string, double> figures;
+using Figures = std::map<std::string, double>;
+
+Figures EndToEndInChild(const char* self, const fs::path& file, std::int32_t banks) {
+  const std::string command = std::string("'") + self + "' --e2e '" + file.string() + "' " +
+                              std::to_string(banks);
+  Figures figures;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return figures;
   char line[256];
-  std::vector<std::string> order;
   while (std::fgets(line, sizeof line, pipe)) {
     std::istringstream in(line);
     std::string kind, name;
@@ -401,6 +592,56 @@ std::map<std::string, double> EndToEndInChild(const char* self) {
   }
   figures["exit"] = pclose(pipe);
   return figures;
+}
+
+// The better of two runs, figure by figure: this machine is shared, and a
+// run slowed by other work says nothing about the program.
+Figures BestOfTwo(const char* self, const fs::path& file, std::int32_t banks) {
+  Figures best = EndToEndInChild(self, file, banks);
+  const Figures second = EndToEndInChild(self, file, banks);
+  for (const auto& [key, value] : second) {
+    if (key == "exit" || key == "flag ok") {
+      best[key] = key == "exit" ? std::max(best[key], value) : std::min(best[key], value);
+    } else if (best.count(key)) {
+      best[key] = std::min(best[key], value);
+    }
+  }
+  return best;
+}
+
+bool EndToEndOk(const Figures& e2e) {
+  return e2e.count("flag ok") && e2e.at("flag ok") == 1 && e2e.count("exit") && e2e.at("exit") == 0;
+}
+
+void PrintEndToEnd(const Figures& e2e, const char* what, double fileMb) {
+  std::printf("\n== end to end, %s (own process, %.1f MB file, better of two runs)\n", what, fileMb);
+  for (const char* command : {"Создать", "Загрузить", "Отсортировать_по_капиталу",
+                              "Наибольший_процент", "Вывести_все_банки"}) {
+    const auto it = e2e.find(std::string("ms ") + command);
+    const auto peakAfter = e2e.find(std::string("peak ") + command);
+    std::printf("  %s%*s %9.1f ms   peak so far %7.1f MB\n", command,
+                static_cast<int>(30 - QString::fromUtf8(command).size()), "",
+                it == e2e.end() ? -1.0 : it->second,
+                peakAfter == e2e.end() ? -1.0 : peakAfter->second * 1024 / 1e6);
+  }
+  const auto start = e2e.find("kb start");
+  if (start != e2e.end()) std::printf("  window before the commands   %9.1f MB\n", start->second * 1024 / 1e6);
+  if (!EndToEndOk(e2e)) std::printf("  end-to-end run FAILED\n");
+}
+
+double Figure(const Figures& e2e, const std::string& key) {
+  const auto it = e2e.find(key);
+  return it == e2e.end() ? -1 : it->second;
+}
+
+void PrintGoal(const char* what, double figure, double reference, double goal, const char* unit = "ms") {
+  if (figure < 0 || reference <= 0) {
+    std::printf("%-44s (not run)\n", what);
+    return;
+  }
+  const double ratio = figure / reference;
+  std::printf("%-44s %9.1f %s / %9.1f %s = %7.2f   goal <= %.0f: %s\n", what, figure, unit, reference,
+              unit, ratio, goal, ratio <= goal ? "met" : "MISSED");
 }
 
 // ---------------------------------------------------------------- ratios
@@ -452,9 +693,16 @@ void PrintRatio(const Collector& c, const char* what, const std::string& figure,
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--model") == 0) return RunModel(argv[2]);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  if (argc == 3 && std::strcmp(argv[1], "--e2e") == 0) return RunEndToEnd(argv[2]);
+  if (argc == 4 && std::strcmp(argv[1], "--e2e") == 0)
+    return RunEndToEnd(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
+  // The bench's file alone, for profiling a run of --e2e by hand.
+  if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
+    WriteBenchFile(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
+    return 0;
+  }
 
   Data& data = Shared();
   data.dir = fs::temp_directory_path() / ("ledger_bench_" + std::to_string(::getpid()));
@@ -462,6 +710,9 @@ int main(int argc, char** argv) {
   data.file = data.dir / "Banks.txt";
   std::fprintf(stderr, "writing %d records to %s\n", kMillion, data.file.c_str());
   WriteBenchFile(data.file, kMillion);
+  data.file10m = data.dir / "Banks10m.txt";
+  std::fprintf(stderr, "writing %d records to %s\n", kTenMillion, data.file10m.c_str());
+  WriteBenchFile(data.file10m, kTenMillion);
   data.loaded = std::make_unique<BanksStorage>(0);
   LoadFromFile(*data.loaded, data.file);  // also brings the file into the page cache
   for (std::int32_t i = 0; i < data.loaded->Count(); ++i)
@@ -477,8 +728,11 @@ int main(int argc, char** argv) {
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
 
-  const auto e2e = EndToEndInChild(argv[0]);
+  const Figures e2e = BestOfTwo(argv[0], data.file, kMillion);
+  const ModelFigures model = ModelInChildren(argv[0], 3);
+  const double file10mMb = static_cast<double>(fs::file_size(data.file10m)) / 1e6;
   const double fileMb = static_cast<double>(fs::file_size(data.file)) / 1e6;
+  const Figures e2e10 = BestOfTwo(argv[0], data.file10m, kTenMillion);
   fs::remove_all(data.dir);
 
   std::printf("\n== ratios (same run)\n");
@@ -486,7 +740,11 @@ int main(int argc, char** argv) {
              "BM_BareRead", 3);
   PrintRatio(collector, "sort 1M: Sort(1) / std::stable_sort ints",
              "BM_SortByCapital/1000000", "BM_StableSortInts/1000000", 3);
-  PrintRatio(collector, "sort 20k: exchange sort / Sort(1)",
+  PrintRatio(collector, "bare read: fresh buffer / huge pages", "BM_BareRead",
+             "BM_BareReadHugePages", 0);
+  PrintRatio(collector, "load: LoadFromFile / bare read, huge pages", "BM_LoadFromFile",
+             "BM_BareReadHugePages", 0);
+  PrintRatio(collector, "sort 20k: plain exchange sort / Sort(1)",
              "BM_ExchangeSort/20000",
              "BM_SortByCapital/20000", 0);
   PrintRatio(collector, "add: 2M Add / 1M Add", "BM_Add/2000000",
@@ -504,26 +762,46 @@ int main(int argc, char** argv) {
   PrintRatio(collector, "bankfile from-csv / LoadFromFile", "BM_BankfileFromCsv",
              "BM_LoadFromFile", 3);
 
-  std::printf("\n== end to end (own process, %.1f MB file)\n", fileMb);
-  for (const char* command : {"Создать", "Загрузить", "Отсортировать_по_капиталу",
-                              "Наибольший_процент", "Вывести_все_банки"}) {
-    const auto it = e2e.find(std::string("ms ") + command);
-    const auto peakAfter = e2e.find(std::string("peak ") + command);
-    std::printf("  %s%*s %9.1f ms   peak so far %7.1f MB\n", command,
-                static_cast<int>(30 - QString::fromUtf8(command).size()), "",
-                it == e2e.end() ? -1.0 : it->second,
-                peakAfter == e2e.end() ? -1.0 : peakAfter->second * 1024 / 1e6);
+  std::printf("\n== model, 10M vs 1M banks (own processes, best of 3 each)\n");
+  const auto modelRatio = [&](const char* what, const std::string& key, double goal) {
+    const auto s = model.small.find(key), l = model.large.find(key);
+    if (s == model.small.end() || l == model.large.end()) {
+      std::printf("%-44s (failed)\n", what);
+      return;
+    }
+    const double ratio = l->second / s->second;
+    std::printf("%-44s %9.1f ms / %9.1f ms = %7.2f", what, l->second, s->second, ratio);
+    if (goal > 0) std::printf("   goal <= %.1f: %s", goal, ratio <= goal ? "met" : "MISSED");
+    std::printf("\n");
+  };
+  modelRatio("load: LoadFromFile 10M / 1M, processor", "cpu load", 11);
+  modelRatio("sort: Sort(1) 10M / 1M, processor", "cpu sort", 12);
+  modelRatio("load: LoadFromFile 10M / 1M, wall", "ms load", 0);
+  modelRatio("sort: Sort(1) 10M / 1M, wall", "ms sort", 0);
+  if (model.small.count("faults load") && model.large.count("kb peak") && model.small.count("kb peak")) {
+    std::printf("  minor faults of the 1M load (whole process so far)  %.0f\n", model.small.at("faults load"));
+    std::printf("  peak memory, load and sort: 1M %.1f MB = %.2f x file, 10M %.1f MB = %.2f x file\n",
+                model.small.at("kb peak") * 1024 / 1e6, model.small.at("kb peak") * 1024 / 1e6 / fileMb,
+                model.large.at("kb peak") * 1024 / 1e6, model.large.at("kb peak") * 1024 / 1e6 / file10mMb);
   }
-  const auto peak = e2e.find("kb peak");
-  const auto start = e2e.find("kb start");
-  if (peak != e2e.end() && start != e2e.end()) {
-    const double peakMb = peak->second * 1024 / 1e6;
-    std::printf("  window before the commands   %9.1f MB\n", start->second * 1024 / 1e6);
-    std::printf("  peak memory (ru_maxrss)      %9.1f MB = %.2f x file   goal <= 6: %s\n",
-                peakMb, peakMb / fileMb, peakMb / fileMb <= 6 ? "met" : "MISSED");
-  }
-  const bool e2eOk = e2e.count("flag ok") && e2e.at("flag ok") == 1 && e2e.at("exit") == 0;
-  if (!e2eOk) std::printf("  end-to-end run FAILED\n");
+
+  PrintEndToEnd(e2e, "1,000,000 banks", fileMb);
+  PrintEndToEnd(e2e10, "10,000,000 banks", file10mMb);
+
+  std::printf("\n== end-to-end ratios\n");
+  PrintGoal("\"Загрузить\" 10M / 1M", Figure(e2e10, "ms Загрузить"), Figure(e2e, "ms Загрузить"), 11);
+  PrintGoal("\"Отсортировать по капиталу\" 10M / 1M", Figure(e2e10, "ms Отсортировать_по_капиталу"),
+            Figure(e2e, "ms Отсортировать_по_капиталу"), 12);
+  PrintGoal("\"Загрузить\" 1M / fresh read()", Figure(e2e, "ms Загрузить"), Figure(e2e, "ms bare_read"), 3);
+  PrintGoal("\"Загрузить\" 1M / fresh huge-page read()", Figure(e2e, "ms Загрузить"),
+            Figure(e2e, "ms huge_read"), 10);
+  const double faults = Figure(e2e, "faults load");
+  std::printf("%-44s %9.0f   goal <= 20000: %s\n", "minor faults: start, create, load 1M", faults,
+              faults >= 0 && faults <= 20000 ? "met" : "MISSED");
+  PrintGoal("peak memory 1M / file", Figure(e2e, "kb peak") * 1024 / 1e6, fileMb, 3, "MB");
+  PrintGoal("peak memory 10M / file", Figure(e2e10, "kb peak") * 1024 / 1e6, file10mMb, 3, "MB");
+
+  const bool e2eOk = EndToEndOk(e2e) && EndToEndOk(e2e10);
   benchmark::Shutdown();
   return e2eOk ? 0 : 1;
 }

@@ -39,6 +39,34 @@ std::string JoinCells(const std::vector<std::string_view>& cells) {
   return row;
 }
 
+void SplitRowText(std::string_view text, int cols, std::string& cells) {
+  // One pass, appending into a buffer the caller reuses: no allocation per row.
+  cells.clear();
+  int lines = 0;
+  size_t lineStart = 0;
+  const size_t n = text.size();
+  size_t i = 0;
+  auto endLine = [&](size_t lineEnd) {
+    if (lines > 0) cells.push_back('\0');
+    if (lineEnd == lineStart) {
+      cells.push_back(' ');
+    } else {
+      cells.append(text.data() + lineStart, lineEnd - lineStart);
+    }
+    ++lines;
+  };
+  for (; i < n && lines < cols; ++i) {
+    const char ch = text[i];
+    if (ch == '\0') break;
+    if (ch != '\r' && ch != '\n') continue;
+    endLine(i);
+    if (ch == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+    lineStart = i + 1;
+  }
+  // A last line without a break.
+  if (lines < cols && i > lineStart) endLine(i);
+}
+
 std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 }  // namespace grid

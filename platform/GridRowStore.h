@@ -71,6 +71,25 @@ class RowStore {
     chunks_.resize(c + 1);
   }
 
+  // Empties rows first .. end - 1.
+  void Clear(int first, int end) {
+    for (int row = first; row < end;) {
+      const size_t c = static_cast<size_t>(row) >> kChunkBits;
+      if (c >= chunks_.size()) return;
+      const int chunkStart = static_cast<int>(c << kChunkBits);
+      const int chunkEnd = chunkStart + kChunkSize;
+      if (chunks_[c] && row == chunkStart && end >= chunkEnd) {
+        chunks_[c].reset();
+      } else if (Chunk* chunk = chunks_[c].get()) {
+        for (int i = row - chunkStart; i < std::min(end, chunkEnd) - chunkStart; ++i) {
+          chunk->garbage += chunk->length[i];
+          chunk->length[i] = 0;
+        }
+      }
+      row = chunkEnd;
+    }
+  }
+
   // Calls f(row, text) for each row with a text.
   template <class F>
   void ForEach(F f) const {
@@ -112,6 +131,21 @@ class RowStore {
 
   std::vector<std::unique_ptr<Chunk>> chunks_;
 };
+
+// Rows that a grid shows without keeping their texts: the grid asks for a
+// row's text whenever it reads the row, and cuts it into cells by the
+// row-text rule then.
+class RowSource {
+ public:
+  virtual ~RowSource() = default;
+  // Appends the text of the source's row `index` (from 0) to `out`.
+  virtual void AppendRowText(std::string& out, int index) const = 0;
+};
+
+// The row-text rule: `text` cut into lines at CR, LF or CR LF, ending at its
+// first NUL; an empty line gives " "; at most `cols` lines. Leaves the cells,
+// NUL-separated, in `cells`.
+void SplitRowText(std::string_view text, int cols, std::string& cells);
 
 // A row's text holds its cells separated by NUL.
 std::string_view CellOf(std::string_view row, int col);

@@ -66,6 +66,7 @@ void StringGrid::SetRowCount(int count) {
   if (fixedChanged) d->rows.SetFixed(count - 1);
   d->rows.SetCount(count);
   d->store.Truncate(count);
+  CutRowSource(count);
   if (fixedChanged) {
     HomeCurrentCell();
   } else {
@@ -80,6 +81,7 @@ void StringGrid::SetColCount(int count) {
   const bool shrinking = count < d->cols.Count();
   d->cols.SetCount(count);
   if (shrinking) {
+    d->sourceCols = std::min(d->sourceCols, count);
     std::vector<std::pair<int, std::string>> cut;
     d->store.ForEach([&](int row, std::string_view text) {
       auto cells = SplitCells(text);
@@ -91,6 +93,17 @@ void StringGrid::SetColCount(int count) {
     for (const auto& [row, text] : cut) d->store.Set(row, text);
   }
   ShapeChanged();
+}
+
+// Rows from `count` on no longer come from the row source.
+void StringGrid::CutRowSource(int count) {
+  Impl& g = *d;
+  if (g.sourceFirst + g.sourceCount > count) g.sourceCount = std::max(0, count - g.sourceFirst);
+  std::erase_if(g.written, [count](int r) { return r >= count; });
+  if (g.sourceCount == 0) {
+    g.source.reset();
+    g.written.clear();
+  }
 }
 
 void StringGrid::SetFixedRows(int count) {
@@ -121,53 +134,65 @@ void StringGrid::HomeCurrentCell() {
 
 std::string StringGrid::Cells(int col, int row) const {
   if (col < 0 || col >= d->cols.Count() || row < 0 || row >= d->rows.Count()) return {};
-  return std::string(CellOf(d->store.Find(row), col));
+  std::string buf;
+  return std::string(CellOf(d->RowCells(row, buf), col));
 }
 
 void StringGrid::SetCells(int col, int row, std::string_view text) {
   if (col < 0 || col >= d->cols.Count() || row < 0 || row >= d->rows.Count()) return;
   text = UpToNul(text);
-  std::vector<std::string_view> cells = SplitCells(d->store.Find(row));
+  std::string buf;
+  std::vector<std::string_view> cells = SplitCells(d->RowCells(row, buf));
   if (cells.size() <= static_cast<size_t>(col)) cells.resize(static_cast<size_t>(col) + 1);
   cells[col] = text;
   const std::string joined = JoinCells(cells);
-  d->store.Set(row, joined);
+  StoreRow(row, joined);
   UpdateRow(row);
   grid::NotifyShapeChanged(this, row, row);
 }
 
 void StringGrid::SetRowText(int row, std::string_view text) {
   if (row < 0 || row >= d->rows.Count()) return;
-  // One pass: lines end at CR, LF or CR LF; the text ends at its first NUL.
-  const int cols = d->cols.Count();
-  std::string& joined = d->scratch;  // reused: no allocation per row
-  joined.clear();
-  int lines = 0;
-  size_t lineStart = 0;
-  const size_t n = text.size();
-  size_t i = 0;
-  auto endLine = [&](size_t lineEnd) {
-    if (lines > 0) joined.push_back('\0');
-    if (lineEnd == lineStart) {
-      joined.push_back(' ');
-    } else {
-      joined.append(text.data() + lineStart, lineEnd - lineStart);
-    }
-    ++lines;
-  };
-  for (; i < n && lines < cols; ++i) {
-    const char ch = text[i];
-    if (ch == '\0') break;
-    if (ch != '\r' && ch != '\n') continue;
-    endLine(i);
-    if (ch == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-    lineStart = i + 1;
-  }
-  // A last line without a break.
-  if (lines < cols && i > lineStart) endLine(i);
-  d->store.Set(row, joined);
+  grid::SplitRowText(text, d->cols.Count(), d->scratch);
+  StoreRow(row, d->scratch);
   UpdateRow(row);
   grid::NotifyShapeChanged(this, row, row);
+}
+
+void StringGrid::SetRowSource(int first, int count, std::shared_ptr<const grid::RowSource> source) {
+  Impl& g = *d;
+  first = std::max(first, 0);
+  count = source ? std::clamp(count, 0, std::max(0, g.rows.Count() - first)) : 0;
+  if (count == 0) source.reset();
+  // Rows of the old source outside the new range keep what they showed.
+  if (g.source) {
+    std::string buf;
+    for (int r = g.sourceFirst; r < g.sourceFirst + g.sourceCount; ++r) {
+      if ((r >= first && r < first + count) || !g.FromSource(r)) continue;
+      const std::string cells(g.RowCells(r, buf));
+      StoreRow(r, cells);
+    }
+  }
+  g.store.Clear(first, first + count);
+  g.written.clear();
+  g.source = std::move(source);
+  g.sourceFirst = first;
+  g.sourceCount = count;
+  g.sourceCols = g.cols.Count();
+  ShapeChanged();
+}
+
+// Keeps a row's cells (NUL-separated) in the store, over what a source gave.
+void StringGrid::StoreRow(int row, std::string_view cells) {
+  Impl& g = *d;
+  const bool mark = row >= g.sourceFirst && row - g.sourceFirst < g.sourceCount;
+  const bool added = mark && g.written.insert(row).second;
+  try {
+    g.store.Set(row, cells);
+  } catch (...) {
+    if (added) g.written.erase(row);
+    throw;
+  }
 }
 
 int StringGrid::DefaultColWidth() const { return d->cols.Default(); }

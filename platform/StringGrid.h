@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace grid {
+class RowSource;
+}
+
 class StringGrid : public QAbstractScrollArea {
   Q_OBJECT
   // Settable from a Designer form with stdset="0" properties.
@@ -51,6 +55,15 @@ class StringGrid : public QAbstractScrollArea {
   // at CR, LF or CR LF, ending at its first NUL; line k goes to column k, an
   // empty line giving " "; lines past the last column are dropped.
   void SetRowText(int row, std::string_view text);
+
+  // Rows first .. first + count - 1 (those below the row count) read as if
+  // SetRowText had given each the text of the source's row 0, 1, ... now;
+  // the texts are made only when a row is read or drawn, so the source must
+  // keep giving the same texts until it is replaced or its rows are cut off
+  // or written. Cells and rows written afterwards override the source's.
+  // A null source (or count 0) ends a source; rows that a source showed
+  // outside the new range keep their texts.
+  void SetRowSource(int first, int count, std::shared_ptr<const grid::RowSource> source);
 
   int DefaultColWidth() const;
   void SetDefaultColWidth(int width);
@@ -110,6 +123,8 @@ class StringGrid : public QAbstractScrollArea {
 
  private:
   void ShapeChanged();
+  void StoreRow(int row, std::string_view cells);
+  void CutRowSource(int count);
   void HomeCurrentCell();
   void UpdateScrollBars();
   void UpdateRow(int row);

@@ -4,24 +4,40 @@
 #include "GridRowStore.h"
 #include "StringGrid.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 struct StringGrid::Impl {
   grid::Axis cols{5, 1, 64};
   grid::Axis rows{5, 1, 24};
   grid::RowStore store;
+  // Rows sourceFirst .. sourceFirst + sourceCount - 1 come from `source`,
+  // cut into at most sourceCols cells, except those written directly since
+  // (kept in `store`, listed in `written`).
+  std::shared_ptr<const grid::RowSource> source;
+  int sourceFirst = 0, sourceCount = 0, sourceCols = 0;
+  std::unordered_set<int> written;
   bool tabsMoveCells = false;
   int col = 1, row = 1;              // the current cell
   int anchorCol = 1, anchorRow = 1;  // the other corner of the selection
   bool dragging = false;
   std::string scratch;
+  mutable std::string sourceText;
 
-  // The cells of one row, NUL-separated as the store keeps them, valid until
-  // `buffer` or the row changes. Code that reads many rows goes through here
-  // rather than the store, so rows made on demand need only this changed.
-  std::string_view RowCells(int row, std::string& buffer) const {
-    (void)buffer;
-    return store.Find(row);
+  bool FromSource(int r) const {
+    return r >= sourceFirst && r - sourceFirst < sourceCount && !written.count(r);
+  }
+  // The one way to read a row: its cells joined by NUL (as CellOf takes
+  // them). A row made on demand is left in `buf`; the view lives as long as
+  // `buf` and the grid stay unchanged.
+  std::string_view RowCells(int r, std::string& buf) const {
+    if (!FromSource(r)) return store.Find(r);
+    sourceText.clear();
+    source->AppendRowText(sourceText, r - sourceFirst);
+    grid::SplitRowText(sourceText, sourceCols, buf);
+    return buf;
   }
 };
 

@@ -44,12 +44,13 @@ void StringGrid::paintEvent(QPaintEvent*) {
       x += g.cols.Size(c) + 1;
     }
   }
+  std::string rowBuf;
   int64_t y = 0;
   for (int r = 0; r < g.rows.Count() && y < vp.height(); ++r) {
     if (r == g.rows.Fixed()) r = g.rows.First();
     if (r >= g.rows.Count()) break;
     const int h = g.rows.Size(r);
-    const std::string_view rowText = g.store.Find(r);
+    const std::string_view rowText = g.RowCells(r, rowBuf);
     for (const auto& [c, x] : cols) {
       const int w = g.cols.Size(c);
       const QRect cell(x, static_cast<int>(y), w, h);

@@ -123,13 +123,13 @@ char32_t UpperInCp1251(char32_t cp) {
 
 }  // namespace
 
-std::string DecodeCp1251(std::string_view bytes) {
-  // Sized exactly first, then written in place: one allocation at most and
-  // no capacity left over in each of a million loaded texts.
+std::size_t Cp1251Utf8Size(std::string_view bytes) {
   std::size_t size = 0;
   for (const char c : bytes) size += kUtf8Of.length[static_cast<unsigned char>(c)];
-  std::string out(size, '\0');
-  char* to = out.data();
+  return size;
+}
+
+char* DecodeCp1251To(std::string_view bytes, char* to) {
   for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
     const auto& utf8 = kUtf8Of.bytes[b];
@@ -140,6 +140,14 @@ std::string DecodeCp1251(std::string_view bytes) {
     }
     to += kUtf8Of.length[b];
   }
+  return to;
+}
+
+std::string DecodeCp1251(std::string_view bytes) {
+  // Sized exactly first, then written in place: one allocation at most and
+  // no capacity left over in each of a million loaded texts.
+  std::string out(Cp1251Utf8Size(bytes), '\0');
+  DecodeCp1251To(bytes, out.data());
   return out;
 }
 
@@ -193,14 +201,39 @@ std::size_t Utf8CharacterLength(std::string_view utf8, std::size_t pos) {
 
 std::string UpperCaseFirst(std::string_view utf8) {
   std::string out(utf8);
-  if (utf8.empty()) return out;
-  char32_t cp = 0;
-  const std::size_t len = NextCodePoint(utf8, 0, cp);
-  if (len == 0) return out;
-  const char32_t upper = UpperInCp1251(cp);
-  if (upper == 0) return out;
-  std::string first;
-  AppendUtf8(first, upper);
-  out.replace(0, len, first);
+  UpperCaseFirstInPlace(out.data(), out.size());
   return out;
 }
+
+void UpperCaseFirstInPlace(char* utf8, std::size_t size) {
+  if (size == 0) return;
+  char32_t cp = 0;
+  const std::string_view text(utf8, size);
+  const std::size_t len = NextCodePoint(text, 0, cp);
+  if (len == 0) return;
+  const char32_t upper = UpperInCp1251(cp);
+  if (upper == 0) return;
+  std::string first;
+  AppendUtf8(first, upper);
+  // Holds for every capital of the code page; checked all the same.
+  if (first.size() == len) first.copy(utf8, len);
+}
+
+namespace {
+
+// Built from the UTF-8 rule, so that both forms of a text capitalise alike;
+// once, after the tables above, as loading asks for it three times a record.
+const std::array<char, 256> kUpperCp1251 = [] {
+  std::array<char, 256> upper{};
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const std::string capital = UpperCaseFirst(DecodeCp1251(std::string_view(&c, 1)));
+    const std::string encoded = EncodeCp1251(capital);
+    upper[b] = encoded.size() == 1 && DecodeCp1251(encoded) == capital ? encoded[0] : c;
+  }
+  return upper;
+}();
+
+}  // namespace
+
+char UpperCaseCp1251(char byte) { return kUpperCp1251[static_cast<unsigned char>(byte)]; }

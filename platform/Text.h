@@ -9,6 +9,12 @@
 // Every byte becomes exactly one character (0x98, unassigned, becomes U+0098).
 std::string DecodeCp1251(std::string_view bytes);
 
+// The same decoding into a caller's buffer, for stores that keep many
+// texts back to back: the size it takes, then the writing, which returns
+// the end of what it wrote.
+std::size_t Cp1251Utf8Size(std::string_view bytes);
+char* DecodeCp1251To(std::string_view bytes, char* out);
+
 // The reverse, for writers of bank files; a character outside the code page
 // becomes '?'.
 std::string EncodeCp1251(std::string_view utf8);
@@ -27,3 +33,11 @@ std::size_t Utf8CharacterLength(std::string_view utf8, std::size_t pos);
 // does it (Latin a-z, Cyrillic а-я, ё and the other Cyrillic lower-case
 // letters of the code page); everything else stays as it is.
 std::string UpperCaseFirst(std::string_view utf8);
+
+// The upper-case form of one Windows-1251 character: the byte whose
+// decoding is UpperCaseFirst of this one's.
+char UpperCaseCp1251(char byte);
+
+// The same in place. Every upper-case form has the UTF-8 length of its
+// lower-case one, so the text keeps its size.
+void UpperCaseFirstInPlace(char* utf8, std::size_t size);

@@ -1,6 +1,8 @@
 #include "BankRecord.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "Text.h"
 
@@ -15,6 +17,11 @@ std::string_view TextBytes(const char* record, TextArea area) {
 }
 
 std::int32_t IntegerAt(const char* record, std::size_t offset) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::int32_t value;
+    std::memcpy(&value, record + offset, sizeof value);
+    return value;
+  }
   std::uint32_t value = 0;
   for (std::size_t i = 4; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(record[offset + i]);
   return static_cast<std::int32_t>(value);

@@ -3,7 +3,15 @@
 // the three texts when all three are filled; the setters store as given.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
+
+// A bank with any text missing keeps all three as typed; otherwise the
+// first character of each is upper-cased. The register's compact store
+// applies the same rule.
+inline bool CapitalisesTexts(std::string_view name, std::string_view address, std::string_view status) {
+  return !name.empty() && !address.empty() && !status.empty();
+}
 
 class Bankz {
  public:

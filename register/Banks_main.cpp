@@ -8,12 +8,14 @@
 #include <new>
 #include <string>
 
+#include "BankRows.h"
 #include "ButtonKeys.h"
-#include "FormLook.h"
 #include "CatchFile.h"
 #include "ErrorBox.h"
+#include "FormLook.h"
 #include "MessageBox.h"
 #include "Numbers.h"
+#include "ProgressDialog.h"
 #include "SaveAsCommand.h"
 #include "StringGrid.h"
 #include "ui_Banks_main.h"
@@ -48,7 +50,7 @@ void SetDataRows(StringGrid& grid, std::int64_t n) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), loader_(LoadFromFile) {
   ui->setupUi(this);
 
   ApplyPixelFonts(this);
@@ -86,11 +88,15 @@ void TForm1::FormCreate() {
 void TForm1::Show_Grid1(BanksStorage& storage, int n) {
   StringGrid& grid = *ui->StringGrid1;
   SetDataRows(grid, n);
-  // One buffer for every row: a million banks must redraw at once.
+  // The rows are made from the register whenever the grid reads them, so a
+  // display costs the same for ten banks as for ten million. Every caller
+  // passes the register; another storage's rows are written out.
+  if (&storage == BanksArray.get()) {
+    grid.SetRowSource(1, storage.Count(), std::make_shared<BankRows>(BanksArray));
+    return;
+  }
   std::string row;
-  row.reserve(128);
-  const std::int32_t count = storage.Count();
-  for (std::int32_t i = 0; i < count; ++i) {
+  for (std::int32_t i = 0; i < storage.Count(); ++i) {
     row.assign(FormatInteger(i + 1));
     row += '\r';
     storage.AppendItemText(row, i);
@@ -138,7 +144,7 @@ void TForm1::Button2Click() {
       ShowMessageBox("Введите размер массива", MessageKind::Information);
       return;
     }
-    auto storage = std::make_unique<BanksStorage>(size.Value);
+    auto storage = std::make_shared<BanksStorage>(size.Value);
     // The grid is sized before anything else changes, so that a size the
     // memory cannot hold leaves the window in its first state. Sizing either
     // throws before it changes anything or succeeds.
@@ -160,7 +166,10 @@ void TForm1::Button2Click() {
 // "Отсортировать по капиталу"
 void TForm1::Button5Click() {
   HandleErrors([&] {
-    BanksArray->Sort(1);
+    {
+      ProgressDialog progress(this, "Сортировка банков…");
+      BanksArray->Sort(1, &progress);
+    }
     Show_Grid1(*BanksArray, BanksArray->Count());
   });
 }
@@ -168,7 +177,10 @@ void TForm1::Button5Click() {
 // "Наибольший процент"
 void TForm1::Button6Click() {
   HandleErrors([&] {
-    BanksArray->Sort(0);
+    {
+      ProgressDialog progress(this, "Поиск наибольшего процента…");
+      BanksArray->Sort(0, &progress);
+    }
     Show_Grid2(*BanksArray, BanksArray->Count());
   });
 }
@@ -181,7 +193,10 @@ void TForm1::Button8Click() {
 // "Удалить банкротов"
 void TForm1::Button7Click() {
   HandleErrors([&] {
-    BanksArray->RemoveBankrupts(1);
+    {
+      ProgressDialog progress(this, "Удаление банкротов…");
+      BanksArray->RemoveBankrupts(1, &progress);
+    }
     Show_Grid1(*BanksArray, BanksArray->Count());
   });
 }
@@ -192,7 +207,10 @@ void TForm1::Button3Click() {
   HandleErrors([&] {
     const std::filesystem::path file =
         QFile::encodeName(ui->Edit6->text()).toStdString();
-    LoadFromFile(*BanksArray, file);
+    {
+      ProgressDialog progress(this, "Загрузка банков…");
+      loader_(*BanksArray, file, &progress);
+    }
     Show_Grid1(*BanksArray, BanksArray->Count());
   });
 }

@@ -2,11 +2,14 @@
 // The register window: create the register, add and load banks, list, sort,
 // show the highest percent, remove bankrupts.
 #include <QWidget>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "Storage.h"
 
 class QAction;
+class Progress;
 
 namespace Ui {
 class TForm1;
@@ -27,6 +30,11 @@ class TForm1 : public QWidget {
   // The register; absent until "Создать" succeeds.
   const BanksStorage* Register() const { return BanksArray.get(); }
 
+  // What "Загрузить" calls to fill the register (LoadFromFile unless a test
+  // puts a slow or failing source in its place).
+  using Loader = std::function<void(BanksStorage&, const std::filesystem::path&, Progress*)>;
+  void SetLoader(Loader loader) { loader_ = std::move(loader); }
+
  public slots:
   void Button1Click();
   void Button2Click();
@@ -40,7 +48,9 @@ class TForm1 : public QWidget {
 
  private:
   std::unique_ptr<Ui::TForm1> ui;
-  std::unique_ptr<BanksStorage> BanksArray;
+  // Shared with the grid's row source, which reads the banks as it draws.
+  std::shared_ptr<BanksStorage> BanksArray;
+  Loader loader_;
   // "Сохранить как…", available once the register exists.
   QAction* SaveAs = nullptr;
 };

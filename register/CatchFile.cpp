@@ -1,9 +1,6 @@
 #include "CatchFile.h"
 
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <utility>
 
 #include "BankRecord.h"
 #include "MessageBox.h"
@@ -11,21 +8,29 @@
 #include "RecordFile.h"
 #include "Storage.h"
 
-using Record = bank_record::Bytes;
+namespace {
+
+// Records between two progress reports: well under a millisecond of work.
+constexpr std::int64_t kReportEvery = 16384;
+
+}  // namespace
 
 void LoadFromRecords(BanksStorage& storage, RecordSource& records, Progress* progress) {
+  using bank_record::TextBytes;
   // Built aside, so that an error half-way leaves the register whole.
   BanksStorage loaded(0);
   const std::int64_t total = records.RecordsAhead();
   loaded.Reserve(total);
-  Record record;
+  bank_record::Bytes record;
+  const char* r = record.data();
   std::int64_t done = 0;
   while (!records.Eof()) {
-    if (progress && done % 16384 == 0) ReportProgress(progress, done, total);
+    if (progress && done % kReportEvery == 0) ReportProgress(progress, done, total);
     ++done;
     records.Read(record.data());
-    bank_record::Fields bank = bank_record::Decode(record.data());
-    loaded.Add(std::move(bank.Name), std::move(bank.Address), std::move(bank.Status), bank.Percent, bank.Capital);
+    loaded.AddCp1251(TextBytes(r, bank_record::kName), TextBytes(r, bank_record::kAddress),
+                     TextBytes(r, bank_record::kStatus), bank_record::IntegerAt(r, bank_record::kPercentOffset),
+                     bank_record::IntegerAt(r, bank_record::kCapitalOffset));
   }
   records.Close();
   storage = std::move(loaded);

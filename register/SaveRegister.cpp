@@ -12,17 +12,18 @@
 
 namespace {
 
-// The live banks' values, the texts bound as views whatever the getters
-// return.
+// The live banks' values. The texts are held here (the getters may return
+// copies) and handed on as views.
 template <class Visit>
 void ForEachLiveBank(const BanksStorage& storage, Visit&& visit) {
   const std::int32_t count = storage.Count();
   for (std::int32_t i = 0; i < count; ++i) {
-    const Bankz& bank = storage.Item(i);
-    const std::string_view name = bank.GetName();
-    const std::string_view address = bank.GetAddress();
-    const std::string_view status = bank.GetStatus();
-    visit(i, name, address, status, bank.GetPercent(), bank.GetCapital());
+    const auto bank = storage.Item(i);
+    const auto name = bank.GetName();
+    const auto address = bank.GetAddress();
+    const auto status = bank.GetStatus();
+    visit(i, std::string_view(name), std::string_view(address), std::string_view(status), bank.GetPercent(),
+          bank.GetCapital());
   }
 }
 

@@ -2,93 +2,77 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cstdint>
 #include <new>
-#include <stdexcept>
 #include <utility>
 
 #include "MessageBox.h"
-#include "Numbers.h"
 #include "Progress.h"
+#include "StableOrder.h"
+#include "Text.h"
 
 namespace {
 
-// Every placeholder is the same empty bank, so one serves them all.
-const Bankz& Placeholder() {
-  static const Bankz placeholder("", "", "", 0, 0);
-  return placeholder;
-}
-
-// Puts the first `count` banks into the stable descending order of the key:
-// the order an exchange sort that swaps only strictly smaller neighbours
-// would give, without its quadratic time. Each bank's key and position are
-// packed into one 64-bit word that orders by descending key, then by
-// position, so a plain in-place sort is stable and needs no extra buffer;
-// the banks are then moved once along the permutation's cycles.
-template <class Key>
-void SortLive(std::vector<Bankz>& items, std::int32_t count, Key key, Progress* progress) {
-  if (count < 2) return;
-  ReportProgress(progress, 0, 2);
-  std::vector<std::uint64_t> order(static_cast<std::size_t>(count));
-  for (std::int32_t i = 0; i < count; ++i) {
-    // Flipping the sign bit maps signed order to unsigned; the complement
-    // makes it descending.
-    const std::uint32_t descending =
-        ~(static_cast<std::uint32_t>(key(items[i])) ^ 0x80000000u);
-    order[i] = std::uint64_t{descending} << 32 | static_cast<std::uint32_t>(i);
-  }
-  std::sort(order.begin(), order.end());
-  // The last chance to stop: nothing has moved yet.
-  ReportProgress(progress, 1, 2);
-  const auto from_of = [&](std::int32_t j) {
-    return static_cast<std::int32_t>(order[j] & 0xFFFFFFFFu);
-  };
-  // Position j receives the bank from position from_of(j); a position done
-  // is marked by pointing at itself.
-  for (std::int32_t start = 0; start < count; ++start) {
-    if (from_of(start) == start) continue;
-    Bankz moving = std::move(items[start]);
-    std::int32_t j = start;
-    for (;;) {
-      const std::int32_t from = from_of(j);
-      order[j] = static_cast<std::uint32_t>(j);
-      if (from == start) {
-        items[j] = std::move(moving);
-        break;
-      }
-      items[j] = std::move(items[from]);
-      j = from;
-    }
-  }
-}
+// Live banks between two progress reports of a scan.
+constexpr std::int32_t kScanBlock = 1 << 16;
 
 }  // namespace
 
-BanksStorage::BanksStorage(std::int32_t size)
-    : placeholders_(size > 0 ? size : 0) {}
+BanksStorage::BanksStorage(std::int32_t size) : placeholders_(size > 0 ? size : 0) {}
 
 void BanksStorage::Clear() {
-  std::vector<Bankz>().swap(items_);
+  entries_.clear();
+  texts_.Clear();
+  unused_ = 0;
   placeholders_ = 0;
   count_ = 0;
 }
 
-void BanksStorage::Add(std::string name, std::string address,
-                       std::string status, std::int32_t percent,
-                       std::int32_t capital) {
-  if (static_cast<std::size_t>(count_) == items_.size()) {
-    // Nothing to discard (the usual case, and every add of a load): the
-    // bank is made in place, and a failure leaves the register as it was.
-    items_.emplace_back(std::move(name), std::move(address), std::move(status),
-                        percent, capital);
-  } else {
-    Bankz bank(std::move(name), std::move(address), std::move(status), percent,
-               capital);
-    items_.erase(items_.begin() + count_, items_.end());
-    items_.push_back(std::move(bank));
-  }
+void BanksStorage::Push(std::uint64_t texts, std::int32_t percent, std::int32_t capital) {
+  // The inactive entries go; their texts stay behind unused.
+  const auto count = static_cast<std::size_t>(count_);
+  for (std::size_t i = count; i < entries_.size(); ++i) unused_ += texts_.SizeAt(entries_[i].Texts);
+  entries_.truncate(count);
+  // Room was made before the texts were stored, so this cannot fail.
+  entries_.push_back(Entry{texts, percent, capital});
   placeholders_ = 0;
   ++count_;
+  if (unused_ * 2 > texts_.Bytes() && texts_.Bytes() > (std::size_t{1} << 20)) Compact();
+}
+
+void BanksStorage::Compact() noexcept {
+  try {
+    // Texts of removed banks are most of the store: the live ones move to
+    // a fresh one, in register order.
+    BankTexts fresh;
+    fresh.Reserve(texts_.Bytes() - unused_);
+    PageArray<std::uint64_t> offsets;
+    offsets.extend(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) offsets[i] = fresh.AppendFrom(texts_, entries_[i].Texts);
+    for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i].Texts = offsets[i];
+    texts_ = std::move(fresh);
+    unused_ = 0;
+  } catch (const std::bad_alloc&) {
+    // Only memory left unused; the register is whole either way.
+  }
+}
+
+void BanksStorage::MakeRoom() {
+  // Inactive entries behind the live ones leave room for one more.
+  if (entries_.size() == static_cast<std::size_t>(count_)) entries_.make_room(1);
+}
+
+void BanksStorage::Add(std::string_view name, std::string_view address, std::string_view status,
+                       std::int32_t percent, std::int32_t capital) {
+  MakeRoom();
+  Push(texts_.Append(name, address, status), percent, capital);
+}
+
+void BanksStorage::AddCp1251(std::string_view name, std::string_view address, std::string_view status,
+                             std::int32_t percent, std::int32_t capital) {
+  MakeRoom();
+  Push(texts_.AppendCp1251(name, address, status), percent, capital);
 }
 
 std::string BanksStorage::ItemText(std::int32_t i) const {
@@ -98,42 +82,93 @@ std::string BanksStorage::ItemText(std::int32_t i) const {
 }
 
 void BanksStorage::AppendItemText(std::string& out, std::int32_t i) const {
-  const Bankz& bank = Item(i);
-  out.reserve(out.size() + bank.GetName().size() + bank.GetAddress().size() +
-              bank.GetStatus().size() + 26);
-  out += bank.GetName();
-  out += '\r';
-  out += bank.GetAddress();
-  out += '\r';
-  out += bank.GetStatus();
-  out += '\r';
-  out += FormatInteger(bank.GetPercent());
-  out += '\r';
-  out += FormatInteger(bank.GetCapital());
+  const BankView bank = Item(i);
+  const BankTexts::Stored& texts = bank.Texts();
+  const auto size = [&](std::string_view text) { return texts.Utf8 ? text.size() : Cp1251Utf8Size(text); };
+  const auto put = [&](char* to, std::string_view text) {
+    if (texts.Utf8) return std::copy(text.begin(), text.end(), to);
+    return DecodeCp1251To(text, to);
+  };
+  // Sized once for the whole row (two numbers take 22 bytes at most), then
+  // written in place: rows are made for every line the grid shows.
+  const std::size_t at = out.size();
+  out.resize(at + size(texts.Name) + size(texts.Address) + size(texts.Status) + 4 + 22);
+  char* to = out.data() + at;
+  char* const end = out.data() + out.size();
+  to = put(to, texts.Name);
+  *to++ = '\r';
+  to = put(to, texts.Address);
+  *to++ = '\r';
+  to = put(to, texts.Status);
+  *to++ = '\r';
+  to = std::to_chars(to, end, bank.GetPercent()).ptr;
+  *to++ = '\r';
+  to = std::to_chars(to, end, bank.GetCapital()).ptr;
+  out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
+// Puts the live banks into the stable descending order of the key: the
+// order an exchange sort that swaps only strictly smaller neighbours would
+// give, in linear time. The entries are sorted into a new array, which
+// replaces the old one after the last report; until then the register is as
+// it was.
+template <class Key>
+void BanksStorage::SortLive(Key key, Progress* progress) {
+  const auto count = static_cast<std::size_t>(count_);
+  if (count < 2) return;
+  const std::int64_t total = stable_order::Steps(count_);
+  std::int64_t done = 0;
+  ReportProgress(progress, done, total);
+  PageArray<Entry> sorted;
+  sorted.reserve(entries_.size());
+  // Flipping the sign bit maps signed order to unsigned; the complement
+  // makes it descending.
+  const auto descending = [&](const Entry& e) { return ~(static_cast<std::uint32_t>(key(e)) ^ 0x80000000u); };
+  stable_order::StableSortInto(entries_.data(), count, sorted, descending, progress, done, total);
+  // The last chance to stop: nothing has moved yet.
+  ReportProgress(progress, total, total);
+  // The inactive entries stay where they are.
+  const std::size_t inactive = entries_.size() - count;
+  if (inactive) std::copy_n(entries_.data() + count, inactive, sorted.extend(inactive));
+  entries_ = std::move(sorted);
 }
 
 void BanksStorage::Sort(std::uint8_t key, Progress* progress) {
   if (key == 1) {
-    SortLive(items_, count_, [](const Bankz& b) { return b.GetCapital(); }, progress);
+    SortLive([](const Entry& e) { return e.Capital; }, progress);
   } else if (key == 0) {
-    SortLive(items_, count_, [](const Bankz& b) { return b.GetPercent(); }, progress);
+    SortLive([](const Entry& e) { return e.Percent; }, progress);
   }
 }
 
 void BanksStorage::RemoveBankrupts(std::uint8_t sw, Progress* progress) {
   bool found = false;
-  // Asked before anything moves, so a stop changes nothing.
-  if (sw == 1) ReportProgress(progress, 0, 1);
   if (sw == 1) {
-    // Each bankrupt changes places with the last live bank, walking down
-    // from the end, so the removed banks keep their relative order.
-    std::int32_t end = count_ - 1;
-    for (std::int32_t i = count_ - 1; i >= 0; --i) {
-      if (items_[i].GetCapital() == 0) {
-        if (i != end) std::swap(items_[i], items_[end]);
-        --count_;
-        --end;
-        found = true;
+    // Looked for first, reporting, so that a stop changes nothing.
+    const std::int64_t total = count_;
+    ReportProgress(progress, 0, total);
+    for (std::int64_t start = 0; start < total && !found; start += kScanBlock) {
+      const std::int64_t end = std::min<std::int64_t>(total, start + kScanBlock);
+      for (std::int64_t i = start; i < end; ++i) {
+        if (entries_[i].Capital == 0) {
+          found = true;
+          break;
+        }
+      }
+      if (!found) ReportProgress(progress, end, total);
+    }
+    if (found) {
+      // The last chance to stop: nothing has moved yet.
+      ReportProgress(progress, total, total);
+      // Each bankrupt changes places with the last live bank, walking down
+      // from the end, so the removed banks keep their relative order.
+      std::int32_t end = count_ - 1;
+      for (std::int32_t i = count_ - 1; i >= 0; --i) {
+        if (entries_[i].Capital == 0) {
+          if (i != end) std::swap(entries_[i], entries_[end]);
+          --count_;
+          --end;
+        }
       }
     }
   }
@@ -142,23 +177,23 @@ void BanksStorage::RemoveBankrupts(std::uint8_t sw, Progress* progress) {
   }
 }
 
-std::int64_t BanksStorage::Length() const {
-  return static_cast<std::int64_t>(items_.size()) + placeholders_;
-}
+std::int64_t BanksStorage::Length() const { return static_cast<std::int64_t>(entries_.size()) + placeholders_; }
 
-const Bankz& BanksStorage::Item(std::int32_t i) const {
+BankView BanksStorage::Item(std::int32_t i) const {
   assert(i >= 0 && i < Length());
-  if (static_cast<std::size_t>(i) < items_.size()) return items_[i];
-  return Placeholder();
+  if (static_cast<std::size_t>(i) < entries_.size()) {
+    const Entry& entry = entries_[static_cast<std::size_t>(i)];
+    return BankView(texts_.At(entry.Texts), entry.Percent, entry.Capital);
+  }
+  // Every placeholder is the same empty bank.
+  return BankView(BankTexts::Stored{{}, {}, {}, true}, 0, 0);
 }
 
 void BanksStorage::Reserve(std::int64_t banks) {
   if (banks <= 0) return;
   try {
     // The live count is 32-bit, so no register holds more banks than that.
-    items_.reserve(static_cast<std::size_t>(
-        std::min<std::int64_t>(banks, INT32_MAX)));
+    entries_.reserve(static_cast<std::size_t>(std::min<std::int64_t>(banks, INT32_MAX)));
   } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
   }
 }

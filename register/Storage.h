@@ -1,11 +1,14 @@
 #pragma once
 // The register: the live banks first, then inactive entries (placeholders of
-// a new register, or banks that RemoveBankrupts moved out).
+// a new register, or banks that RemoveBankrupts moved out). The banks are
+// kept compactly: one entry of 16 bytes each, their texts in one store.
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
 
-#include "Bank_Z.h"
+#include "BankTexts.h"
+#include "BankView.h"
+#include "PageArray.h"
 
 class Progress;
 
@@ -13,12 +16,20 @@ class BanksStorage {
  public:
   // size placeholders (none for size <= 0) and no live bank.
   explicit BanksStorage(std::int32_t size);
+  BanksStorage(BanksStorage&&) noexcept = default;
+  BanksStorage& operator=(BanksStorage&&) noexcept = default;
 
   void Clear();
   std::int32_t Count() const { return count_; }
   // Appends a bank behind the live ones, discarding every inactive entry.
-  void Add(std::string name, std::string address, std::string status,
+  // The texts are capitalised as a new Bankz's are. A failure (memory)
+  // leaves the register as it was.
+  void Add(std::string_view name, std::string_view address, std::string_view status,
            std::int32_t percent, std::int32_t capital);
+  // The same with the texts in Windows-1251, decoded on the way in, as a
+  // bank file holds them.
+  void AddCp1251(std::string_view name, std::string_view address, std::string_view status,
+                 std::int32_t percent, std::int32_t capital);
   // Name, address, status, percent, capital joined by CR.
   // 0 <= i < Length().
   std::string ItemText(std::int32_t i) const;
@@ -35,16 +46,35 @@ class BanksStorage {
 
   // The number of entries, inactive ones included.
   std::int64_t Length() const;
-  // The bank at a position, 0 <= i < Length() (a placeholder included).
-  const Bankz& Item(std::int32_t i) const;
+  // The bank at a position, 0 <= i < Length() (a placeholder included);
+  // valid until the register changes.
+  BankView Item(std::int32_t i) const;
 
   // Room for this many banks without reallocation; only a hint, so a
   // request that memory cannot meet is ignored.
   void Reserve(std::int64_t banks);
 
  private:
-  std::vector<Bankz> items_;
-  // Placeholders behind items_, made only when looked at.
+  struct Entry {
+    std::uint64_t Texts;  // offset in texts_
+    std::int32_t Percent;
+    std::int32_t Capital;
+  };
+  template <class Key>
+  void SortLive(Key key, Progress* progress);
+  // Room for one more entry, made before its texts are stored.
+  void MakeRoom();
+  // Stores the entry of a bank whose texts are stored, discarding the
+  // inactive entries; room for it must have been made.
+  void Push(std::uint64_t texts, std::int32_t percent, std::int32_t capital);
+  // Moves the live texts into a fresh store, when memory allows.
+  void Compact() noexcept;
+
+  BankTexts texts_;
+  PageArray<Entry> entries_;
+  // Bytes of texts_ that no entry refers to any more.
+  std::size_t unused_ = 0;
+  // Placeholders behind the entries, made only when looked at.
   std::int32_t placeholders_ = 0;
   std::int32_t count_ = 0;
 };

@@ -7,6 +7,7 @@ target_link_libraries(ledger_window_test_main PUBLIC ledger_widgets Qt6::Test GT
 add_executable(widget_tests
   StringGridTest.cpp
   StringGridCopyTest.cpp
+  GridRowSourceTest.cpp
   ApplicationTest.cpp
 )
 target_link_libraries(widget_tests PRIVATE ledger_window_test_main)

@@ -88,4 +88,59 @@ TEST(Cancel, LoadStoppedHalfWayKeepsTheRegister) {
   std::filesystem::remove(file);
 }
 
+// Every entry's text in one string, cheaper than Rows for big registers.
+std::string AllText(const BanksStorage& storage) {
+  std::string all;
+  for (std::int32_t i = 0; i < storage.Length(); ++i) {
+    storage.AppendItemText(all, i);
+    all += '\n';
+  }
+  return all;
+}
+
+// A register big enough for a sort and a scan to report many times.
+BanksStorage Large(std::int32_t n) {
+  BanksStorage storage(0);
+  std::uint32_t x = 12345;
+  for (std::int32_t i = 0; i < n; ++i) {
+    x = x * 1103515245u + 12345u;
+    // The one bankrupt comes last, so a removal scans everything first.
+    const auto capital = i == n - 1 ? 0 : static_cast<std::int32_t>(x | 1);
+    storage.AddCp1251("\xE1\xE0\xED\xEA", "x", "y", i % 31, capital);
+  }
+  return storage;
+}
+
+// Long work reports throughout, and a stop at any report changes nothing.
+TEST(Cancel, LargeSortAndRemovalStopAtEveryReport) {
+  MessageRecorder messages;
+  constexpr std::int32_t kBanks = 100000;
+  BanksStorage storage = Large(kBanks);
+  const std::string before = AllText(storage);
+  struct Command {
+    const char* name;
+    void (*run)(BanksStorage&, Progress*);
+    int minimumReports;
+  };
+  const Command commands[] = {
+      {"sort by capital", [](BanksStorage& s, Progress* p) { s.Sort(1, p); }, 10},
+      {"sort by percent", [](BanksStorage& s, Progress* p) { s.Sort(0, p); }, 4},
+      {"removal", [](BanksStorage& s, Progress* p) { s.RemoveBankrupts(1, p); }, 3},
+  };
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.name);
+    BanksStorage copy = Large(kBanks);
+    StopAt never(1 << 30);
+    c.run(copy, &never);
+    EXPECT_GE(never.Reports(), c.minimumReports);
+    for (int stop = 1; stop <= never.Reports(); ++stop) {
+      StopAt progress(stop);
+      EXPECT_THROW(c.run(storage, &progress), Cancelled) << "stop at report " << stop;
+      ASSERT_EQ(storage.Count(), kBanks);
+      ASSERT_TRUE(AllText(storage) == before) << "stop at report " << stop;
+    }
+  }
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
 }  // namespace

@@ -2,10 +2,12 @@
 //   ledgerow_screenshots OUTPUT_FOLDER [EXAMPLES_FOLDER]
 // ledgerow-start.png at start, ledgerow-loaded.png after "Создать" with 3
 // and "Загрузить" of Banks.txt from the examples folder, ledgerow-menu.png
-// with cells selected and the grid's context menu open, ledgerow-dark.png
-// the loaded window under a dark desktop palette with three rows selected.
+// with cells selected and the grid's context menu open, ledgerow-progress.png
+// the progress dialog of a load that takes a while, ledgerow-dark.png the
+// loaded window under a dark desktop palette with three rows selected.
 #include <QApplication>
 #include <QDir>
+#include <QProgressDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -14,8 +16,13 @@
 #include <QTest>
 #include <cstdio>
 
+#include <chrono>
+
 #include "Banks_main.h"
+#include "CatchFile.h"
 #include "MessageBox.h"
+#include "Progress.h"
+#include "ProgressDialog.h"
 #include "StringGrid.h"
 
 namespace {
@@ -107,6 +114,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(menuFile));
     return 1;
   }
+
+  // A load that has come 40 % of the way when the dialog shows.
+  ProgressDialog::SetDelay(std::chrono::milliseconds(0));
+  bool saved = false;
+  form.SetLoader([&](BanksStorage& storage, const std::filesystem::path& file, Progress* progress) {
+    progress->Report(40, 100);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
+        saved = Save(*dialog, output.filePath("ledgerow-progress.png"));
+    LoadFromFile(storage, file, progress);
+  });
+  QTest::mouseClick(form.findChild<QPushButton*>("Button3"), Qt::LeftButton);
+  if (!saved) return 1;
 
   // A desktop palette reaches a window as it is made.
   QApplication::setPalette(DarkPalette());

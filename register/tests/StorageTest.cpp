@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "MessageRecorder.h"
+#include "Bank_Z.h"
 #include "Storage.h"
+#include "Text.h"
 
 namespace {
 
@@ -268,3 +272,118 @@ TEST_F(Storage, SecondRemovalFindsNothing) {
 }
 
 }  // namespace
+
+namespace compact {
+
+// Banks from a bank file are kept in Windows-1251 and typed banks in UTF-8;
+// both must read and capitalise exactly as a Bankz made from the decoded
+// texts would, for every first byte.
+TEST(CompactStore, BankFileBytesReadAsTheirDecodedTexts) {
+  BanksStorage fromFile(0), typed(0);
+  for (int b = 0; b < 256; ++b) {
+    const std::string first(1, static_cast<char>(b));
+    const std::string name = first + "\xE1\xE0\xED\xEA";  // + «банк»
+    fromFile.AddCp1251(name, first, "x", b, -b);
+    typed.Add(DecodeCp1251(name), DecodeCp1251(first), "x", b, -b);
+    const Bankz bank(DecodeCp1251(name), DecodeCp1251(first), "x", b, -b);
+    const std::string expected = bank.GetName() + "\r" + bank.GetAddress() + "\rX\r" +
+                                 std::to_string(b) + "\r" + std::to_string(-b);
+    EXPECT_EQ(fromFile.ItemText(b), expected) << "byte " << b;
+    EXPECT_EQ(typed.ItemText(b), expected) << "byte " << b;
+    EXPECT_EQ(fromFile.Item(b).GetName(), bank.GetName()) << "byte " << b;
+  }
+  // One empty text: none is capitalised, in either form.
+  fromFile.AddCp1251("\xE1", "", "\xE1", 1, 1);
+  EXPECT_EQ(fromFile.ItemText(256), "б\r\rб\r1\r1");
+}
+
+TEST(CompactStore, TypedTextsOutsideTheCodePageAndLongTextsKeptWhole) {
+  BanksStorage storage(0);
+  const std::string longText(100000, 'z');
+  storage.Add("日本銀行", "улица 🏦", "ё", 1, 2);
+  storage.Add(longText, "b", "c", 3, 4);
+  storage.AddCp1251("\xE0", "\xE1", "\xE2", 5, 6);
+  EXPECT_EQ(storage.ItemText(0), "日本銀行\rУлица 🏦\rЁ\r1\r2");
+  EXPECT_EQ(storage.Item(1).GetName(), "Z" + longText.substr(1));
+  EXPECT_EQ(storage.ItemText(2), "А\rБ\rВ\r5\r6");
+  storage.Sort(1);
+  EXPECT_EQ(storage.ItemText(0), "А\rБ\rВ\r5\r6");
+  EXPECT_EQ(storage.Item(2).GetAddress(), "Улица 🏦");
+}
+
+// A bank added from another of the same register's banks: its texts are
+// read from the store that the addition grows.
+TEST(CompactStore, AddFromItsOwnBanks) {
+  BanksStorage storage(0);
+  storage.Add("вега", "центр", "частный", 1, 2);
+  for (int i = 0; i < 20000; ++i) {
+    const BankView bank = storage.Item(i);
+    storage.Add(bank.GetName(), bank.GetAddress(), bank.GetStatus(), i, i);
+  }
+  EXPECT_EQ(storage.ItemText(20000), "Вега\rЦентр\rЧастный\r19999\r19999");
+}
+
+// Removals followed by additions leave the removed banks' texts unused;
+// once they are most of the store it is rebuilt, and every bank must read
+// as before, whatever happens next.
+TEST(CompactStore, RemovedTextsGiveWayWithoutChangingAnyBank) {
+  MessageRecorder messages;
+  for (const int keepEvery : {2, 5, 1000000}) {
+    SCOPED_TRACE(keepEvery);
+    BanksStorage storage(0);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 60000; ++i) {
+      const int capital = i % keepEvery == 0 ? i + 1 : 0;
+      storage.Add("банк номер " + std::to_string(i), "улица", "частный", i % 7, capital);
+    }
+    storage.RemoveBankrupts(1);
+    for (std::int32_t i = 0; i < storage.Count(); ++i) expected.push_back(storage.ItemText(i));
+    storage.Add("новый", "адрес", "частный", 1, 1);
+    expected.push_back("Новый\rАдрес\rЧастный\r1\r1");
+    ASSERT_EQ(storage.Length(), storage.Count());
+    for (std::int32_t i = 0; i < storage.Count(); ++i) ASSERT_EQ(storage.ItemText(i), expected[i]) << i;
+    storage.Sort(0);
+    storage.Add("ещё", "один", "частный", 2, 2);
+    EXPECT_EQ(storage.ItemText(storage.Count() - 1), "Ещё\rОдин\rЧастный\r2\r2");
+    EXPECT_EQ(storage.Count(), static_cast<std::int32_t>(expected.size()) + 1);
+  }
+}
+
+}  // namespace compact
+
+namespace large_sort {
+
+// Sorts of registers large enough for every path of the linear sort: keys
+// over the whole range, few distinct keys, keys differing only in their low
+// bytes, and one group holding most banks. Each bank's percent is its
+// first position, so the result can be checked against a plain stable sort.
+TEST(LargeSort, MatchesAStableSortOfTheKeys) {
+  std::mt19937 random(7);
+  const std::vector<std::pair<const char*, std::function<std::int32_t()>>> kinds = {
+      {"whole range", [&] { return static_cast<std::int32_t>(random()); }},
+      {"few keys", [&] { return static_cast<std::int32_t>(random() % 3) - 1; }},
+      {"low bytes", [&] { return static_cast<std::int32_t>(random() % 70000); }},
+      {"one big group",
+       [&] { return random() % 10 ? static_cast<std::int32_t>(random() % 256) : static_cast<std::int32_t>(random()); }},
+  };
+  constexpr std::int32_t kBanks = 200000;
+  for (const auto& [name, next] : kinds) {
+    SCOPED_TRACE(name);
+    BanksStorage storage(0);
+    std::vector<std::pair<std::int32_t, std::int32_t>> expected;  // capital, position
+    for (std::int32_t i = 0; i < kBanks; ++i) {
+      const std::int32_t capital = next();
+      storage.AddCp1251("a", "b", "c", i, capital);
+      expected.emplace_back(capital, i);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    storage.Sort(1);
+    ASSERT_EQ(storage.Count(), kBanks);
+    for (std::int32_t i = 0; i < kBanks; ++i) {
+      ASSERT_EQ(storage.Item(i).GetCapital(), expected[i].first) << i;
+      ASSERT_EQ(storage.Item(i).GetPercent(), expected[i].second) << i;
+    }
+  }
+}
+
+}  // namespace large_sort

@@ -21,3 +21,11 @@ target_compile_definitions(ledgerow_screenshots PRIVATE
 add_test(NAME ledgerow_screen_reader
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/screen_reader_test.sh $<TARGET_FILE:Ledgerow> ${PROJECT_SOURCE_DIR}/examples)
 set_tests_properties(ledgerow_screen_reader PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+
+# Long commands: the progress dialog and "Отмена".
+add_executable(ledgerow_long_command_tests LongCommandTest.cpp)
+target_include_directories(ledgerow_long_command_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/faults)
+target_link_libraries(ledgerow_long_command_tests PRIVATE
+  ledgerow_window ledgerow_testsupport ledger_window_test_main)
+gtest_discover_tests(ledgerow_long_command_tests
+  PROPERTIES ENVIRONMENT "${LEDGER_TEST_ENV}" DISCOVERY_TIMEOUT 30)

@@ -83,14 +83,15 @@ class MemoryLimits : public RegisterWindow {
 };
 
 TEST_F(MemoryLimits, LoadTooLargeForMemoryEndsInTheErrorBox) {
-  // 400,000 banks of long Cyrillic texts need well over 100 MB as a register.
+  // 2,000,000 banks of long Cyrillic texts need well over 100 MB even as a
+  // compact register.
   const fs::path large = dir_ / "large.txt";
   {
     std::vector<BankRecord> chunk(10000, BankRecord("центральный банк", "ул. Садовая, 100",
                                                     "государственный", 5, 7));
     const std::string bytes = BankFileBytes(chunk);
     std::ofstream out(large, std::ios::binary);
-    for (int i = 0; i < 40; ++i) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    for (int i = 0; i < 200; ++i) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   const fs::path small = dir_ / "small.txt";
   WriteBankFile(small, {{"вега", "центр", "частный", 5, 100}, {"альфа", "мира", "частный", 9, 0}});
@@ -116,6 +117,34 @@ TEST_F(MemoryLimits, LoadTooLargeForMemoryEndsInTheErrorBox) {
                                           {"1", "Вега", "Центр", "Частный", "5", "100"},
                                           {"2", "Альфа", "Мира", "Частный", "9", "0"},
                                           {"3", "Омега", "Вокзал", "Частный", "3", "30"}}));
+}
+
+TEST_F(MemoryLimits, TenMillionBanksUnderALimitEndInTheErrorBox) {
+  // 10,000,000 records of zeros (empty texts, zero numbers) as a sparse
+  // file: it takes no disk, and it reads fast.
+  const fs::path huge = dir_ / "ten-million.txt";
+  { std::ofstream create(huge, std::ios::binary); }
+  fs::resize_file(huge, std::uintmax_t{10'000'000} * kBankRecordBytes);
+
+  Create("1");
+  AddBank("звезда", "центр", "частный", "7", "1500");
+  AddBank("вега", "мира", "частный", "5", "0");
+  const auto gridBefore = AllCells();
+  const auto registerBefore = RegisterTexts();
+  {
+    AddressSpaceLimit limit(kHeadroom);
+    ASSERT_TRUE(limit.Ok());
+    Load(huge.string());
+    EXPECT_EQ(messages_.Messages(), ErrorBox("Out of memory."));
+    EXPECT_EQ(AllCells(), gridBefore);
+    EXPECT_EQ(RegisterTexts(), registerBefore);
+  }
+  // The register works on: its banks sort as before the load.
+  messages_.Reset();
+  Click(5);
+  EXPECT_TRUE(messages_.Messages().empty());
+  EXPECT_EQ(Cells(1), (Row{"1", "Звезда", "Центр", "Частный", "7", "1500"}));
+  EXPECT_EQ(Cells(2), (Row{"2", "Вега", "Мира", "Частный", "5", "0"}));
 }
 
 TEST_F(MemoryLimits, CreateWithTheLargestSize) {
