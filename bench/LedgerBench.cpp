@@ -579,19 +579,7 @@ using Figures = std::map<std::string, double>;
 Figures EndToEndInChild(const char* self, const fs::path& file, std::int32_t banks) {
   const std::string command = std::string("'") + self + "' --e2e '" + file.string() + "' " +
                               std::to_string(banks);
-  Figures figures;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return figures;
-  char line[256];
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::istringstream in(line);
-    std::string kind, name;
-    double value = 0;
-    in >> kind >> name >> value;
-    figures[kind + " " + name] = value;
-  }
-  figures["exit"] = pclose(pipe);
-  return figures;
+  return InChild(command);
 }
 
 // The better of two runs, figure by figure: this machine is shared, and a
