@@ -41,15 +41,15 @@ std::vector<std::string> ExpectedCells(std::string_view text, int columns) {
 
 // Never destroyed: Qt's own globals are gone by the time exit handlers run.
 QApplication* app;
-StringGrid* grid;
+StringGrid* shown;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   app = new QApplication(*argc, *argv);
-  grid = new StringGrid;
-  grid->resize(420, 90);
+  shown = new StringGrid;
+  shown->resize(420, 90);
   return 0;
 }
 
@@ -61,23 +61,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int columns = data[0] % 8 + 1;
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  grid->SetColCount(columns);
-  grid->SetRowCount(3);
+  shown->SetColCount(columns);
+  shown->SetRowCount(3);
   for (int col = 0; col < columns; ++col) {
-    grid->SetCells(col, 1, "old");
-    grid->SetCells(col, 2, "below");
+    shown->SetCells(col, 1, "old");
+    shown->SetCells(col, 2, "below");
   }
-  grid->SetRowText(1, text);
+  shown->SetRowText(1, text);
 
   const std::vector<std::string> expected = ExpectedCells(text, columns);
   for (int col = 0; col < columns; ++col) {
-    FUZZ_CHECK(grid->Cells(col, 1) == expected[col]);
-    FUZZ_CHECK(grid->Cells(col, 2) == "below");
+    FUZZ_CHECK(shown->Cells(col, 1) == expected[col]);
+    FUZZ_CHECK(shown->Cells(col, 2) == "below");
   }
   // Nothing lands beyond the last column.
   for (int col = columns; col < columns + 3; ++col) {
-    FUZZ_CHECK(grid->Cells(col, 1).empty());
+    FUZZ_CHECK(shown->Cells(col, 1).empty());
   }
-  if ((data[0] & 0x18) == 0) grid->grab();
+  if ((data[0] & 0x18) == 0) shown->grab();
   return 0;
 }
