@@ -126,10 +126,11 @@ long PeakKilobytes() {
 
 // ---------------------------------------------------------------- load
 
-// The whole file with plain read() calls into memory first touched by the
-// reads themselves.
+// The whole file with plain read() calls into `bytes`; in the timed runs,
+// memory first touched by the reads themselves.
 bool ReadWhole(const fs::path& file, char* bytes, std::size_t size) {
   const int fd = ::open(file.c_str(), O_RDONLY);
+  if (fd < 0) return false;
   std::size_t got = 0;
   while (got < size) {
     const ssize_t n = ::read(fd, bytes + got, size - got);
@@ -483,20 +484,6 @@ long MinorFaults() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_minflt;
-}
-
-// The whole file read with plain read() calls into `bytes`.
-bool ReadWhole(const char* file, char* bytes, std::size_t size) {
-  const int fd = ::open(file, O_RDONLY);
-  if (fd < 0) return false;
-  std::size_t got = 0;
-  while (got < size) {
-    const ssize_t n = ::read(fd, bytes + got, size - got);
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  return got == size;
 }
 
 // Milliseconds of a fresh read of the file: into a new buffer from the
