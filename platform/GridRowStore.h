@@ -11,6 +11,8 @@
 
 namespace grid {
 
+// The texts of the rows that were written, in chunks of rows so that a grid
+// of billions of rows costs only what its written rows need. The texts of a
 // chunk's rows lie in one buffer, so a row costs its text and 8 bytes, not a
 // heap block of its own. A row's cells are one text, separated by NUL,
 // trailing empty cells left out.
