@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh" build
 
 case "${1:-ledgerow}" in
-  ledgerow|Ledgerow) program="$root/build/register/Ledgerow" ;;
+  ledgerow|Ledgerow) program="$root/build/register/window/Ledgerow" ;;
   ledgeone|Ledgeone) program="$root/build/single/Ledgeone" ;;
   *) echo "usage: scripts/run.sh [ledgerow|ledgeone]" >&2; exit 2 ;;
 esac

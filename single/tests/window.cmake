@@ -16,4 +16,4 @@ gtest_discover_tests(ledgeone_window_tests
 # it as a PNG (argv[1], default docs/ledgeone.png).
 add_executable(ledgeone_screenshot Screenshot.cpp)
 target_link_libraries(ledgeone_screenshot PRIVATE ledgeone_window Qt6::Test)
-target_include_directories(ledgeone_screenshot PRIVATE ${PROJECT_SOURCE_DIR}/platform/tests/support)
+target_include_directories(ledgeone_screenshot PRIVATE ${PROJECT_SOURCE_DIR}/platform/widgets/tests/support)
