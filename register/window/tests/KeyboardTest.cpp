@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Banks_main.h"
+#include "FormControls.h"
 #include "KeyTyping.h"
 #include "KeyboardOnly.h"
 #include "MessageRecorder.h"
@@ -18,22 +19,14 @@
 
 namespace {
 
-class RegisterKeyboard : public ::testing::Test {
+class RegisterKeyboard : public ::testing::Test, protected FormControls {
  protected:
   void SetUp() override {
     form_.show();
     form_.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
   }
-  template <class T>
-  T* Find(const QString& name) {
-    T* widget = form_.findChild<T*>(name);
-    EXPECT_NE(widget, nullptr) << name.toStdString();
-    return widget;
-  }
-  QLineEdit* Edit(int n) { return Find<QLineEdit>(QString("Edit%1").arg(n)); }
-  QPushButton* Button(int n) { return Find<QPushButton>(QString("Button%1").arg(n)); }
-  StringGrid* Grid() { return Find<StringGrid>("StringGrid1"); }
+  QWidget* Form() override { return &form_; }
   std::vector<std::string> Column(int col) {
     std::vector<std::string> cells;
     for (int row = 1; row < Grid()->RowCount(); ++row) cells.push_back(Grid()->Cells(col, row));

@@ -21,6 +21,7 @@
 
 #include "BankFileWriter.h"
 #include "Banks_main.h"
+#include "FormControls.h"
 #include "MessageRecorder.h"
 #include "QuestionBox.h"
 #include "SaveFileDialog.h"
@@ -36,7 +37,7 @@ std::string ReadAll(const QString& file) {
   return bytes.str();
 }
 
-class SaveAsTest : public ::testing::Test {
+class SaveAsTest : public ::testing::Test, protected FormControls {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -60,11 +61,7 @@ class SaveAsTest : public ::testing::Test {
     SetQuestionHandler(std::move(previousQuestion_));
   }
 
-  template <class T>
-  T* Find(const char* name) {
-    return form_->findChild<T*>(name);
-  }
-  StringGrid* Grid() { return Find<StringGrid>("StringGrid1"); }
+  QWidget* Form() override { return form_.get(); }
   void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
   void SetText(const char* edit, const QString& text) { Find<QLineEdit>(edit)->setText(text); }
 

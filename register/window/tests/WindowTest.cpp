@@ -24,6 +24,7 @@
 
 #include "BankFileWriter.h"
 #include "Banks_main.h"
+#include "FormControls.h"
 #include "KeyTyping.h"
 #include "ErrorBox.h"
 #include "IoError.h"
@@ -58,7 +59,7 @@ void PrintTo(MessageKind kind, std::ostream* out) {
                                             : "Error");
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::Test, protected FormControls {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -77,29 +78,7 @@ class WindowTest : public ::testing::Test {
     SetMessageBoxHandler(std::move(previous_));
   }
 
-  template <class T>
-  T* Find(const char* name) {
-    T* widget = form_->findChild<T*>(name);
-    if (!widget) ADD_FAILURE() << "no control " << name;
-    return widget;
-  }
-  QLineEdit* Edit(int n) { return Find<QLineEdit>(("Edit" + std::to_string(n)).c_str()); }
-  QPushButton* Button(int n) {
-    return Find<QPushButton>(("Button" + std::to_string(n)).c_str());
-  }
-  StringGrid* Grid() { return Find<StringGrid>("StringGrid1"); }
-
-  // Click into the box, select its text and type over it.
-  void Type(int edit, const QString& text) {
-    QLineEdit* box = Edit(edit);
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-      QTest::keyClick(box, Qt::Key_Delete);
-    else
-      TypeKeys(box, text);
-  }
-  void Click(int button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
+  QWidget* Form() override { return form_.get(); }
 
   void Create(const QString& size) {
     Type(5, size);

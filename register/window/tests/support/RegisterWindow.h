@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "Banks_main.h"
-#include "KeyTyping.h"
+#include "FormControls.h"
 #include "MessageRecorder.h"
 #include "StringGrid.h"
 
-class RegisterWindow : public ::testing::Test {
+class RegisterWindow : public ::testing::Test, protected FormControls {
  protected:
   using Row = std::vector<std::string>;
 
@@ -26,26 +26,7 @@ class RegisterWindow : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
   }
 
-  template <class T>
-  T* Find(const QString& name) {
-    T* widget = form_.findChild<T*>(name);
-    EXPECT_NE(widget, nullptr) << name.toStdString();
-    return widget;
-  }
-  QLineEdit* Edit(int n) { return Find<QLineEdit>(QString("Edit%1").arg(n)); }
-  QPushButton* Button(int n) { return Find<QPushButton>(QString("Button%1").arg(n)); }
-  QGroupBox* GroupBox(int n) { return Find<QGroupBox>(QString("GroupBox%1").arg(n)); }
-  StringGrid* Grid() { return Find<StringGrid>("StringGrid1"); }
-
-  // Click into the box, select its text and type over it.
-  void Type(int edit, const QString& text) {
-    QLineEdit* box = Edit(edit);
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
-    TypeKeys(box, text);
-  }
-  void Click(int button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
+  QWidget* Form() override { return &form_; }
 
   // "Создать" with a size typed in; the confirmation is not kept.
   void Create(const QString& size) {
