@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct CsvCase {
   int Status;
   std::string Err;
   std::string Records;  // what out.txt holds afterwards ("old" when unwritten)
+  // ctest lists the case by its label, the same every run.
+  friend void PrintTo(const CsvCase& c, std::ostream* out) { *out << c.Label; }
 };
 
 const std::string kOld = "old contents, not a bank file";

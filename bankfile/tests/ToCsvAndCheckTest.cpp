@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,8 @@ struct CheckCase {
   std::string Tail;
   int Status;
   std::string Out;
+  // ctest lists the case by its label, the same every run.
+  friend void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.Label; }
 };
 
 std::vector<CheckCase> CheckCases() {

@@ -10,6 +10,8 @@ struct RecordCase {
   const char* Label;
   std::string Name, Address, Status;
   std::int32_t Percent, Capital;
+  // ctest lists the case by its label, the same every run.
+  friend void PrintTo(const RecordCase& c, std::ostream* out) { *out << c.Label; }
 };
 
 class BankRecordRoundTrip : public testing::TestWithParam<RecordCase> {};

@@ -4,6 +4,7 @@
 # Skips (exit 77) with a message when a tool it needs is missing.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../../tests/support/x11-sanitizer.sh"
 skip() { echo "SKIP: $1 (scripts/setup.sh installs it)"; exit 77; }
 command -v xvfb-run >/dev/null 2>&1 || skip "xvfb-run not found"
 command -v dbus-run-session >/dev/null 2>&1 || skip "dbus-run-session not found"
