@@ -211,16 +211,3 @@ CsvBanks BanksFromCsv(std::string_view csv, bool cut, const AcceptedRow& accepte
   Reader reader(cut, accepted, flush);
   return reader.Run(csv);
 }
-
-std::string FormatCsvIssue(std::string_view file, const CsvIssue& issue) {
-  std::string out(file);
-  out += ':';
-  out += std::to_string(issue.Line);
-  out += ": ";
-  if (!issue.Field.empty()) {
-    out += issue.Field;
-    out += ": ";
-  }
-  out += issue.What;
-  return out;
-}

@@ -10,14 +10,8 @@
 #include <vector>
 
 #include "BankRecord.h"
+#include "CsvIssues.h"
 
-// One problem, at the line where its row begins (counted from 1). Field is
-// the field's title, empty for a problem of the whole row.
-struct CsvIssue {
-  std::int64_t Line = 0;
-  std::string Field;
-  std::string What;
-};
 
 struct CsvBanks {
   std::string Records;  // the bank file, complete only when Errors is empty
@@ -41,6 +35,3 @@ using AcceptedRow = std::function<void(const bank_record::Fields&)>;
 using RecordsFlush = std::function<void(std::string_view records)>;
 CsvBanks BanksFromCsv(std::string_view csv, bool cut, const AcceptedRow& accepted = {},
                       const RecordsFlush& flush = {});
-
-// "Banks.csv:7: Название: 23 байта, а в файле место для 20"
-std::string FormatCsvIssue(std::string_view file, const CsvIssue& issue);
