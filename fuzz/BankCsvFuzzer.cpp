@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "BankCsvReader.h"
 #include "BankFileToCsv.h"
 #include "BankRecord.h"
+#include "CsvToBankFile.h"
 #include "FuzzChecks.h"
 
 namespace {
@@ -22,9 +22,12 @@ bool Same(const bank_record::Fields& a, const bank_record::Fields& b) {
 void FromCsv(std::string_view bytes, bool cut) {
   std::vector<bank_record::Fields> accepted;
   const CsvBanks banks = BanksFromCsv(bytes, cut, [&](const bank_record::Fields& row) { accepted.push_back(row); });
-  if (!cut) FUZZ_CHECK(banks.Warnings.empty());
-  for (const CsvIssue& issue : banks.Errors) FUZZ_CHECK(issue.Line >= 1 && !issue.What.empty());
-  if (!banks.Errors.empty()) {
+  if (!cut) FUZZ_CHECK(banks.Warnings.Empty());
+  FUZZ_CHECK(banks.Errors.First.size() <= CsvIssues::kKept);
+  FUZZ_CHECK(banks.Errors.Count >= static_cast<std::int64_t>(banks.Errors.First.size()));
+  FUZZ_CHECK(banks.Errors.Count == 0 || !banks.Errors.First.empty());
+  for (const CsvIssue& issue : banks.Errors.First) FUZZ_CHECK(issue.Line >= 1 && !issue.What.empty());
+  if (!banks.Errors.Empty()) {
     FUZZ_CHECK(banks.Records.empty());
     return;
   }
@@ -42,7 +45,7 @@ void ToCsvAndBack(std::string_view bytes) {
   FUZZ_CHECK(tail == bytes.size() % bank_record::kSize);
   FUZZ_CHECK(Utf8Characters(csv) >= 0);
   const CsvBanks back = BanksFromCsv(csv, false);
-  FUZZ_CHECK(back.Errors.empty());
+  FUZZ_CHECK(back.Errors.Empty());
   // The records as loading reads them, their unused bytes zero.
   std::string expected;
   for (std::size_t k = 0; k < bytes.size() / bank_record::kSize; ++k) {
