@@ -61,11 +61,12 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
 }  // namespace
 
 std::size_t FirstNonUtf8(std::string_view bytes) {
-  const char* const data = bytes.data();
+  const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
   std::size_t at = 0;
   while (at < size) {
-    // Eight ASCII bytes at a time: most of a CSV file.
+    // Eight ASCII bytes at a time, and two-byte characters (all of
+    // Cyrillic) inline: together nearly all of a CSV file.
     if (at + 8 <= size) {
       std::uint64_t word;
       std::memcpy(&word, data + at, 8);
@@ -74,13 +75,16 @@ std::size_t FirstNonUtf8(std::string_view bytes) {
         continue;
       }
     }
-    if (static_cast<unsigned char>(data[at]) < 0x80) {
+    const unsigned char c = data[at];
+    if (c < 0x80) {
       ++at;
-      continue;
+    } else if (c >= 0xC2 && c < 0xE0 && at + 1 < size && (data[at + 1] & 0xC0) == 0x80) {
+      at += 2;
+    } else {
+      const std::size_t length = Utf8CharacterLength(bytes, at);
+      if (length == 0) return at;
+      at += length;
     }
-    const std::size_t length = Utf8CharacterLength(bytes, at);
-    if (length == 0) return at;
-    at += length;
   }
   return std::string_view::npos;
 }

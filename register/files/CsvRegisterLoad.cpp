@@ -78,14 +78,14 @@ CsvLoadResult LoadFromCsvFile(BanksStorage& storage, const std::filesystem::path
 std::string CsvProblemsMessage(const std::filesystem::path& file, const CsvLoadResult& result) {
   std::string text = "Файл «" + file.filename().string() + "» не загружен, банки остались прежними: " +
                      RussianCount(result.ProblemCount, "ошибка", "ошибки", "ошибок") + ".";
-  std::size_t shown = 0;
-  for (const CsvIssue& problem : result.Problems) {
-    if (shown++ == kShownInBox) break;
+  const std::size_t shown = std::min(result.Problems.size(), kShownInBox);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const CsvIssue& problem = result.Problems[i];
     text += "\nСтрока " + std::to_string(problem.Line);
     if (!problem.Field.empty()) text += ", " + problem.Field;
     text += ": " + problem.What;
   }
-  const std::int64_t rest = result.ProblemCount - static_cast<std::int64_t>(std::min(shown, result.Problems.size()));
+  const std::int64_t rest = result.ProblemCount - static_cast<std::int64_t>(shown);
   if (rest > 0) text += "\nи ещё " + std::to_string(rest);
   return text;
 }

@@ -1,6 +1,5 @@
 #include "CsvToBankFile.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -28,13 +27,15 @@ CsvBanks BanksFromCsv(std::string_view csv, bool cut, const AcceptedRow& accepte
   std::string encoded;
   // Room for every record at once, instead of growing (and copying) a file
   // of a million records step by step: at most one per line.
-  std::size_t lines = 0;
-  for (const char* p = csv.data(); (p = static_cast<const char*>(std::memchr(p, '\n', csv.data() + csv.size() - p)));
-       ++p)
-    ++lines;
-  const std::size_t all = (lines + 1) * bank_record::kSize;
-  banks.Records.reserve(flush ? std::min(all, kFlushBytes + bank_record::kSize) : all);
-
+  if (flush) {
+    banks.Records.reserve(kFlushBytes + bank_record::kSize);
+  } else {
+    std::size_t lines = 0;
+    for (const char* p = csv.data();
+         (p = static_cast<const char*>(std::memchr(p, '\n', csv.data() + csv.size() - p))); ++p)
+      ++lines;
+    banks.Records.reserve((lines + 1) * bank_record::kSize);
+  }
   const auto sink = [&](const CsvRow& row, CsvIssues& problems) {
     const std::int64_t before = problems.Count;
     bank_record::Bytes record{};
