@@ -42,7 +42,9 @@ void CompleteFileNames(QLineEdit* edit) {
   auto* model = new QFileSystemModel(completer);
   // Names only: no custom icons to look up, no folders watched.
   model->setOptions(QFileSystemModel::DontUseCustomDirectoryIcons | QFileSystemModel::DontWatchForChanges);
-  model->setRootPath(QString());
+  // The current folder is read at once, since most names are typed there;
+  // other folders are read as the typing reaches them.
+  model->setRootPath(QDir::currentPath());
   completer->setModel(model);
   completer->setCaseSensitivity(Qt::CaseSensitive);
   completer->setCompletionMode(QCompleter::PopupCompletion);

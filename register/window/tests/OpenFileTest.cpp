@@ -1,13 +1,17 @@
 // Files into the register window by every way in: "Загрузить" of a CSV
 // name, "Открыть…" through the file dialog's seam, a file dropped on the
 // window, and a file named on the command line.
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCompleter>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -185,6 +189,44 @@ TEST_F(OpenFileTest, DroppedFileLoadsOnceTheRegisterExists) {
   EXPECT_EQ(Edit(1)->text(), "");
   EXPECT_EQ(AllCells(), kBankRows);
   EXPECT_TRUE(messages_.Messages().empty());
+}
+
+// The file box completes names of the working folder as they are typed;
+// taking a completion puts the name in the box and presses nothing.
+TEST_F(OpenFileTest, FileBoxCompletesNames) {
+  BankFile("Банки осень.txt");
+  BankFile("Банки весна.csv");
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+  {
+    TForm1 form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClicks(form.findChild<QLineEdit*>("Edit5"), "1");
+    QTest::mouseClick(form.findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    messages_.Reset();
+    auto* box = form.findChild<QLineEdit*>("Edit6");
+    ASSERT_NE(box->completer(), nullptr);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    // Typed as a user types, the folder being read meanwhile.
+    for (const QChar c : QString("Банки о")) {
+      TypeKeys(box, QString(c));
+      QTest::qWait(20);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->completer()->completionCount() == 1; }, 5000));
+    EXPECT_EQ(box->completer()->currentCompletion(), "Банки осень.txt");
+    QAbstractItemView* popup = box->completer()->popup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 5000));
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_EQ(box->text(), "Банки осень.txt");
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(form.Register()->Count(), 0) << "Enter loads nothing by itself";
+    EXPECT_TRUE(messages_.Messages().empty());
+  }
+  QDir::setCurrent(previous);
 }
 
 // `Ledgerow FILE`: the register created without its notice, the file loaded;
