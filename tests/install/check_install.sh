@@ -25,8 +25,9 @@ for id in "${ids[@]}"; do
   expected+=(share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg
              share/metainfo/$id.metainfo.xml)
 done
-if [ "$with_bankfile" = 1 ]; then expected+=(bin/bankfile share/man/man1/bankfile.1.gz); fi
-if [ "$with_bankfile" = 1 ] && [ -f "$source/man/ru/bankfile.1" ]; then expected+=(share/man/ru/man1/bankfile.1.gz); fi
+if [ "$with_bankfile" = 1 ]; then
+  expected+=(bin/bankfile share/man/man1/bankfile.1.gz share/man/ru/man1/bankfile.1.gz)
+fi
 if [ -f "$source/examples/Banks.csv" ]; then expected+=(share/ledgerow/examples/Banks.csv); fi
 if ! diff -u <(printf '%s\n' "${expected[@]}" | sort) \
              <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort); then
