@@ -2,7 +2,10 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <optional>
 #include <cstring>
 #include <new>
 #include <string>
@@ -76,7 +79,7 @@ class Reader {
     const CsvHeader header =
         ReadCsvHeader(WithoutLineEnd(csv.substr(pos, LineEnd(csv, pos) - pos)), text.Encoding());
     if (!header.Problem.empty()) {
-      Problem(line_ + 1, {}, header.Problem);
+      Problem(line_ + 1, {}, MixedEncodings(bytes, pos).value_or(header.Problem));
       return std::move(result_);
     }
     layout_ = header.Layout;
@@ -101,6 +104,24 @@ class Reader {
   }
 
  private:
+  // A UTF-8 file with a stray byte elsewhere is read as Windows-1251, and
+  // its header then fits no more: say where the stray byte is.
+  std::optional<std::string> MixedEncodings(std::string_view bytes, std::size_t pos) const {
+    if (result_.Encoding != CsvEncoding::Cp1251) return std::nullopt;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    // Blank lines are the same in both encodings: the header starts at the same offset.
+    const std::string_view line = WithoutLineEnd(bytes.substr(pos, LineEnd(bytes, pos) - pos));
+    if (FirstNonUtf8(line) != std::string_view::npos || !ReadCsvHeader(line, CsvEncoding::Utf8).Problem.empty())
+      return std::nullopt;
+    const std::size_t at = FirstNonUtf8(bytes);
+    const auto lineOfByte = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(bytes[at])));
+    return "заголовок в UTF-8, но в строке " + std::to_string(lineOfByte) + " байт " + code +
+           " не UTF-8, и файл прочитан как Windows-1251: исправьте эту строку или сохраните весь файл в одной "
+           "кодировке";
+  }
+
   bool Feed(std::string_view chunk) {
     const bool parsed =
         csv_parse(&parser_, chunk.data(), chunk.size(), &Reader::OnField, &Reader::OnRow, this) == chunk.size();
