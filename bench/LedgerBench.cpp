@@ -60,6 +60,7 @@
 #include "Bank_Z.h"
 #include "Banks_main.h"
 #include "CatchFile.h"
+#include "CsvRegisterLoad.h"
 #include "FileBytes.h"
 #include "MessageRecorder.h"
 #include "Numbers.h"
@@ -184,6 +185,20 @@ void BM_LoadFromFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// "Загрузить" of the same banks as CSV (to-csv's rendering of the file):
+// the register's side of the load, without the window.
+void BM_LoadFromCsvFile(benchmark::State& state) {
+  for (auto _ : state) {
+    BanksStorage storage(0);
+    const CsvLoadResult result = LoadFromCsvFile(storage, Shared().csv);
+    if (result.ProblemCount != 0 || storage.Count() != kMillion) state.SkipWithError("CSV not loaded");
+    state.PauseTiming();
+    storage.Clear();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadFromCsvFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // ---------------------------------------------------------------- sort
 
@@ -757,6 +772,8 @@ int main(int argc, char** argv) {
              "BM_LoadFromFile", 3);
   PrintRatio(collector, "bankfile from-csv / LoadFromFile", "BM_BankfileFromCsv",
              "BM_LoadFromFile", 3);
+  PrintRatio(collector, "load: LoadFromCsvFile / LoadFromFile", "BM_LoadFromCsvFile",
+             "BM_LoadFromFile", 8);
   PrintRatio(collector, "window: Загрузить CSV / bank file", "BM_WindowLoadCsv",
              "BM_WindowLoadBankFile", 8);
 

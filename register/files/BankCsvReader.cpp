@@ -2,7 +2,10 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <optional>
 #include <cstring>
 #include <new>
 #include <string>
@@ -76,7 +79,7 @@ class Reader {
     const CsvHeader header =
         ReadCsvHeader(WithoutLineEnd(csv.substr(pos, LineEnd(csv, pos) - pos)), text.Encoding());
     if (!header.Problem.empty()) {
-      Problem(line_ + 1, {}, header.Problem);
+      Problem(line_ + 1, {}, MixedEncodings(bytes, pos).value_or(header.Problem));
       return std::move(result_);
     }
     layout_ = header.Layout;
@@ -101,12 +104,93 @@ class Reader {
   }
 
  private:
+  // A UTF-8 file with a stray byte elsewhere is read as Windows-1251, and
+  // its header then fits no more: say where the stray byte is.
+  std::optional<std::string> MixedEncodings(std::string_view bytes, std::size_t pos) const {
+    if (result_.Encoding != CsvEncoding::Cp1251) return std::nullopt;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    // Blank lines are the same in both encodings: the header starts at the same offset.
+    const std::string_view line = WithoutLineEnd(bytes.substr(pos, LineEnd(bytes, pos) - pos));
+    if (FirstNonUtf8(line) != std::string_view::npos || !ReadCsvHeader(line, CsvEncoding::Utf8).Problem.empty())
+      return std::nullopt;
+    const std::size_t at = FirstNonUtf8(bytes);
+    const auto lineOfByte = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(bytes[at])));
+    return "заголовок в UTF-8, но в строке " + std::to_string(lineOfByte) + " байт " + code +
+           " не UTF-8, и файл прочитан как Windows-1251: исправьте эту строку или сохраните весь файл в одной "
+           "кодировке";
+  }
+
+  // A line whose fields all end on it, outside a quoted field
+  // of several lines, is split here: the same fields the parser would give
+  // (blanks kept, quotes undone, a blank line no row) at a fraction of its
+  // cost. Anything else (a quote left open, a stray quote) goes through the
+  // parser, which also words its errors.
+  bool SplitWholeLine(std::string_view chunk) {
+    if (inQuotedRow_) return false;
+    const std::string_view line = WithoutLineEnd(chunk);
+    if (line.empty()) return true;
+    const char separator = layout_.Separator;
+    const char* const data = line.data();
+    const std::size_t size = line.size();
+    cells_.clear();
+    std::size_t at = 0;
+    for (;;) {
+      if (at < size && data[at] == '"') {
+        std::size_t i = at + 1;
+        bool doubled = false;
+        for (;;) {
+          const auto* quote = static_cast<const char*>(std::memchr(data + i, '"', size - i));
+          if (!quote) return false;
+          const auto q = static_cast<std::size_t>(quote - data);
+          if (q + 1 < size && data[q + 1] == '"') {
+            doubled = true;
+            i = q + 2;
+            continue;
+          }
+          cells_.push_back({at + 1, q, doubled});
+          at = q + 1;
+          break;
+        }
+        if (at == size) break;
+        if (data[at] != separator) return false;
+        ++at;
+      } else {
+        const auto* next = static_cast<const char*>(std::memchr(data + at, separator, size - at));
+        const std::size_t end = next ? static_cast<std::size_t>(next - data) : size;
+        if (std::memchr(data + at, '"', end - at)) return false;
+        cells_.push_back({at, end, false});
+        if (!next) break;
+        at = end + 1;
+      }
+    }
+    for (const Cell& cell : cells_) {
+      if (!cell.Doubled) {
+        OnField(const_cast<char*>(data + cell.Begin), cell.End - cell.Begin, this);
+        continue;
+      }
+      unquoted_.clear();
+      for (std::size_t i = cell.Begin; i < cell.End; ++i) {
+        unquoted_ += data[i];
+        if (data[i] == '"') ++i;
+      }
+      OnField(unquoted_.data(), unquoted_.size(), this);
+    }
+    OnRow(0, this);
+    TakeRow();
+    return true;
+  }
+
   bool Feed(std::string_view chunk) {
+    if (SplitWholeLine(chunk)) return true;
     const bool parsed =
         csv_parse(&parser_, chunk.data(), chunk.size(), &Reader::OnField, &Reader::OnRow, this) == chunk.size();
     if (!parsed && csv_error(&parser_) == CSV_ENOMEM) throw std::bad_alloc();
     // A line ends at most one row: it is taken here, outside the parser,
-    // so that what the sink throws never crosses the C library.
+    // so that what the sink throws never crosses the C library. A line
+    // with content that ends none is inside a quoted field.
+    inQuotedRow_ = !rowReady_ && (inQuotedRow_ || !WithoutLineEnd(chunk).empty());
     TakeRow();
     if (!parsed) {
       Problem(line_, {},
@@ -178,6 +262,14 @@ class Reader {
   std::int64_t lastRowLine_ = 0;
   bool headerSkipped_ = false;
   bool rowReady_ = false;
+  bool inQuotedRow_ = false;  // the parser holds part of a row
+  struct Cell {
+    std::size_t Begin;
+    std::size_t End;
+    bool Doubled;  // holds doubled quotes
+  };
+  std::vector<Cell> cells_;
+  std::string unquoted_;
   std::vector<std::string> fields_;
   std::size_t fieldCount_ = 0;
   std::size_t filled_ = 0;  // fields up to the last non-empty one

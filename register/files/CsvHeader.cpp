@@ -110,6 +110,10 @@ std::string NoHeader(std::string_view line, CsvEncoding encoding) {
   if (Trimmed(line).empty()) return "нет строки заголовка: " + std::string(kExpected);
   if (line.find('\0') != std::string_view::npos)
     return "похоже, файл в UTF-16 без метки порядка байтов (BOM): сохраните его в UTF-8";
+  if (line.find("??") != std::string_view::npos)
+    return "первая строка " + Shown(line) +
+           " не заголовок: вместо букв знаки «?», файл сохранён в кодировке без русских букв; сохраните его снова "
+           "в UTF-8 или Windows-1251";
   // The names joined by something else: say by what.
   const std::string folded = Folded(line);
   std::size_t firstAt = std::string::npos, firstEnd = 0, secondAt = std::string::npos;

@@ -88,6 +88,10 @@ std::vector<Flavour> Flavours() {
       {"LongTextsAreKept", kHeader + "межрегиональный коммерческий банк,центр,частный,5,100\r\n",
        {"Межрегиональный коммерческий банк\rЦентр\rЧастный\r5\r100"}},
       {"QuotedSeparatorsAndBlanks", kHeader + "\"a;b\",\"c\td\",\" e \",1,2\r\n", {"A;b\rC\td\r e \r1\r2"}},
+      {"QuotedEmptyAndDoubledQuotes", kHeader + "\"\",\"a\"\"b\",\"\"\"\",1,2\r\n", {"\ra\"b\r\"\r1\r2"}},
+      // A quoted text over several lines, a blank one among them.
+      {"QuotedTextOverLines", kHeader + "\"a\r\n\r\nb\",y,z,1,2\r\nx,\"y\",z,3,4\r\n",
+       {"A\r\n\r\nb\rY\rZ\r1\r2", "X\rY\rZ\r3\r4"}},
       {"HeaderOnly", kHeader, {}},
   };
 }
@@ -210,11 +214,18 @@ std::vector<Refusal> Refusals() {
        "любом порядке, через запятую, точку с запятой или табуляцию; файл не в UTF-8 и прочитан как Windows-1251: "
        "если он в другой кодировке, сохраните его в UTF-8",
        1},
+      // Saved in a code page without Cyrillic: every letter became "?".
+      {"LettersLost", "\"????????\";\"?????\"\r\n",
+       "1 |  | первая строка «\"????????\";\"?????\"» не заголовок: вместо букв знаки «?», файл сохранён в "
+       "кодировке без русских букв; сохраните его снова в UTF-8 или Windows-1251",
+       1},
       {"Utf16WithoutBom", Utf16Le(kHeader).substr(2),
        "1 |  | похоже, файл в UTF-16 без метки порядка байтов (BOM): сохраните его в UTF-8", 1},
       {"CharacterOutsideTheCodePage", kHeader + "x,y,статус ✓,1,2\r\n",
        "2 | Статус | знака «✓» (U+2713) нет в кодировке Windows-1251", 1},
       {"FieldCounts", kHeader + "x,y,z,1\r\nx,y,z,1,2,3\r\n", "2 |  | 4 поля, а нужно 5", 2},
+      {"TextAfterClosingQuote", kHeader + "x,y,z,1,2\r\n\"a\"b,y,z,1,2\r\n",
+       "3 |  | кавычка не на своём месте: поле с кавычками берут в кавычки целиком, а кавычку внутри удваивают", 1},
       {"StrayQuote", kHeader + "x,y\"z,w,1,2\r\n",
        "2 |  | кавычка не на своём месте: поле с кавычками берут в кавычки целиком, а кавычку внутри удваивают", 1},
   };
