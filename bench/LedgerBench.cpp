@@ -15,6 +15,7 @@
 //   to-csv  `bankfile to-csv` of the 1,000,000-record file, run as a process
 //           / LoadFromFile of the same file
 //   from-csv `bankfile from-csv` of that file's CSV / LoadFromFile
+//   window  "Загрузить" in the window of that CSV / of the bank file
 //   e2e     the window driven through its buttons in a fresh process, at
 //           1,000,000 and at 10,000,000 banks: each command's time, 10M
 //           against 1M; "Загрузить" against a bare read() of the file into a
@@ -59,6 +60,7 @@
 #include "Bank_Z.h"
 #include "Banks_main.h"
 #include "CatchFile.h"
+#include "CsvRegisterLoad.h"
 #include "FileBytes.h"
 #include "MessageRecorder.h"
 #include "Numbers.h"
@@ -183,6 +185,20 @@ void BM_LoadFromFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// "Загрузить" of the same banks as CSV (to-csv's rendering of the file):
+// the register's side of the load, without the window.
+void BM_LoadFromCsvFile(benchmark::State& state) {
+  for (auto _ : state) {
+    BanksStorage storage(0);
+    const CsvLoadResult result = LoadFromCsvFile(storage, Shared().csv);
+    if (result.ProblemCount != 0 || storage.Count() != kMillion) state.SkipWithError("CSV not loaded");
+    state.PauseTiming();
+    storage.Clear();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadFromCsvFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // ---------------------------------------------------------------- sort
 
@@ -366,6 +382,26 @@ void BM_CopyRows(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(text.toUtf8().size()) / 1e6;
 }
 BENCHMARK(BM_CopyRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// ---------------------------------------------------------------- window load
+
+// "Загрузить" in the window: the bench's bank file, and the same banks as
+// CSV (read by the name's ".csv"), progress dialog and redisplay included.
+void WindowLoad(benchmark::State& state, const fs::path& file) {
+  TForm1& form = Window();
+  auto* box = form.findChild<QLineEdit*>("Edit6");
+  box->setText(QString::fromStdString(file.string()));
+  auto* button = form.findChild<QPushButton*>("Button3");
+  for (auto _ : state) QTest::mouseClick(button, Qt::LeftButton);
+  if (form.Register()->Count() != kMillion) state.SkipWithError("the banks were not loaded");
+  box->setText(QString::fromStdString(Shared().file.string()));
+}
+
+void BM_WindowLoadBankFile(benchmark::State& state) { WindowLoad(state, Shared().file); }
+BENCHMARK(BM_WindowLoadBankFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+void BM_WindowLoadCsv(benchmark::State& state) { WindowLoad(state, Shared().csv); }
+BENCHMARK(BM_WindowLoadCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // ---------------------------------------------------------------- bankfile
 
@@ -736,6 +772,10 @@ int main(int argc, char** argv) {
              "BM_LoadFromFile", 3);
   PrintRatio(collector, "bankfile from-csv / LoadFromFile", "BM_BankfileFromCsv",
              "BM_LoadFromFile", 3);
+  PrintRatio(collector, "load: LoadFromCsvFile / LoadFromFile", "BM_LoadFromCsvFile",
+             "BM_LoadFromFile", 8);
+  PrintRatio(collector, "window: Загрузить CSV / bank file", "BM_WindowLoadCsv",
+             "BM_WindowLoadBankFile", 8);
 
   std::printf("\n== model, 10M vs 1M banks (own processes, best of 3 each)\n");
   const auto modelRatio = [&](const char* what, const std::string& key, double goal) {

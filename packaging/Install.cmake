@@ -5,19 +5,24 @@
 
 # Gzips a file at build time (-n: no name or time stamp, so that the package
 # is reproducible) and installs the result into `destination`.
+# Files of one name (a manual page and its translation) go to folders of
+# their own, named after the destination.
 function(ledger_install_gzipped source destination)
   get_filename_component(name ${source} NAME)
-  set(gzipped ${CMAKE_CURRENT_BINARY_DIR}/gz/${name}.gz)
+  string(MAKE_C_IDENTIFIER "${destination}/${name}" id)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/gz/${id})
+  set(gzipped ${folder}/${name}.gz)
   add_custom_command(OUTPUT ${gzipped}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND gzip -9 -n -c ${source} > ${gzipped}
     DEPENDS ${source}
     VERBATIM)
-  add_custom_target(gzip_${name} ALL DEPENDS ${gzipped})
+  add_custom_target(gzip_${id} ALL DEPENDS ${gzipped})
   install(FILES ${gzipped} DESTINATION ${destination})
 endfunction()
 
 set(ledger_mandir ${CMAKE_INSTALL_MANDIR}/man1)
+set(ledger_mandir_ru ${CMAKE_INSTALL_MANDIR}/ru/man1)
 
 if(LEDGER_WINDOWS)
   install(TARGETS Ledgerow Ledgeone RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -28,11 +33,14 @@ if(LEDGER_WINDOWS)
   endforeach()
   ledger_install_gzipped(${PROJECT_SOURCE_DIR}/man/Ledgerow.1 ${ledger_mandir})
   ledger_install_gzipped(${PROJECT_SOURCE_DIR}/man/Ledgeone.1 ${ledger_mandir})
+  ledger_install_gzipped(${PROJECT_SOURCE_DIR}/man/ru/Ledgerow.1 ${ledger_mandir_ru})
+  ledger_install_gzipped(${PROJECT_SOURCE_DIR}/man/ru/Ledgeone.1 ${ledger_mandir_ru})
 endif()
 
 if(TARGET bankfile)
   install(TARGETS bankfile RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   ledger_install_gzipped(${PROJECT_SOURCE_DIR}/man/bankfile.1 ${ledger_mandir})
+  ledger_install_gzipped(${PROJECT_SOURCE_DIR}/man/ru/bankfile.1 ${ledger_mandir_ru})
 endif()
 
 install(FILES examples/Banks.txt DESTINATION ${LEDGER_DATADIR}/examples)

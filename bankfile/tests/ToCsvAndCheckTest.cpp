@@ -29,6 +29,54 @@ TEST(ToCsv, TextsAreQuotedOnlyWhereTheyMustAndNeverLost) {
                        ",\" край \",,2147483647,0\r\n");
 }
 
+// A spreadsheet's import dialog splits at commas, semicolons and tabs
+// alike, honouring quotes: every text, whatever it holds, stays in its cell,
+// and the CSV converts back to the same file.
+std::vector<std::string> SpreadsheetSplit(const std::string& line) {
+  std::vector<std::string> cells(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"') {
+      cells.back() += '"';
+      ++i;
+    } else if (c == '"' && (quoted || cells.back().empty())) {
+      quoted = !quoted;
+    } else if (!quoted && (c == ',' || c == ';' || c == '\t')) {
+      cells.emplace_back();
+    } else {
+      cells.back() += c;
+    }
+  }
+  return cells;
+}
+
+TEST(ToCsv, EveryTextStaysInItsCellWhateverTheSeparator) {
+  TempFolder dir;
+  const std::vector<BankRecord> banks = {{"вега; плюс", "ул.\tСадовая", "частный", 5, 100},
+                                         {" край", "центр ", "a,b;c\td\"e", 1, 2},
+                                         {"x;", ";y", "\tz", 3, 4}};
+  WriteBankFile(dir.File("Banks.txt"), banks);
+  const ToolResult r = RunTool(dir.Path(), {"to-csv", "Banks.txt", "-o", "Banks.csv"});
+  ASSERT_EQ(r.Status, 0);
+  const std::string csv = dir.Read("Banks.csv");
+  std::vector<std::vector<std::string>> rows;
+  for (std::size_t at = 0; at < csv.size();) {
+    const std::size_t end = csv.find("\r\n", at);
+    rows.push_back(SpreadsheetSplit(csv.substr(at, end - at)));
+    at = end + 2;
+  }
+  ASSERT_EQ(rows.size(), banks.size() + 1);
+  for (std::size_t i = 0; i < banks.size(); ++i) {
+    EXPECT_EQ(rows[i + 1], (std::vector<std::string>{banks[i].Name, banks[i].Address, banks[i].Status,
+                                                     std::to_string(banks[i].Percent),
+                                                     std::to_string(banks[i].Capital)}))
+        << csv;
+  }
+  EXPECT_EQ(RunTool(dir.Path(), {"from-csv", "Banks.csv", "-o", "Back.txt"}).Status, 0);
+  EXPECT_TRUE(dir.Read("Back.txt") == dir.Read("Banks.txt"));
+}
+
 // Decoded as loading decodes: a length above the room is cut at the room,
 // and the bytes after the last whole record are left out with a warning.
 TEST(ToCsv, TakesWhatLoadingTakesAndWarnsOfTheTail) {
@@ -200,6 +248,11 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_NE(r.Out.find("Код выхода"), std::string::npos) << r.Out;
     EXPECT_EQ(r.Out.find("Options"), std::string::npos) << r.Out;
   }
+  // The CSV's encodings are not the bank file's.
+  r = RunTool(dir.Path(), {"from-csv", "--help"});
+  for (const char* part : {"запятая, точка с запятой или табуляция", "UTF-16", "читается как\nWindows-1251",
+                           "Файл банков хранит тексты в Windows-1251"})
+    EXPECT_NE(r.Out.find(part), std::string::npos) << part << "\n" << r.Out;
   r = RunTool(dir.Path(), {"--version"});
   EXPECT_EQ(r.Status, 0);
   EXPECT_EQ(r.Out, "bankfile 1.0\n");

@@ -15,6 +15,16 @@ QuestionHandler& CurrentHandler() {
   return handler;
 }
 
+Answer AnswerCancel(const std::string& text) {
+  std::cerr << "Question: " << text << " -> Отмена" << std::endl;
+  return Answer::Cancel;
+}
+
+ThreeAnswerHandler& CurrentThreeAnswerHandler() {
+  static ThreeAnswerHandler handler = AnswerCancel;
+  return handler;
+}
+
 }  // namespace
 
 bool AskQuestion(const std::string& text) {
@@ -25,4 +35,14 @@ bool AskQuestion(const std::string& text) {
 QuestionHandler SetQuestionHandler(QuestionHandler handler) {
   if (!handler) handler = AnswerNo;
   return std::exchange(CurrentHandler(), std::move(handler));
+}
+
+Answer AskYesNoCancel(const std::string& text) {
+  ThreeAnswerHandler handler = CurrentThreeAnswerHandler();
+  return handler(text);
+}
+
+ThreeAnswerHandler SetYesNoCancelHandler(ThreeAnswerHandler handler) {
+  if (!handler) handler = AnswerCancel;
+  return std::exchange(CurrentThreeAnswerHandler(), std::move(handler));
 }

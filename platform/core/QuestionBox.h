@@ -1,6 +1,7 @@
 #pragma once
-// Yes-or-no questions go through AskQuestion, so that tests can answer them
-// in place of the real dialog ("Да" / "Нет").
+// Questions go through AskQuestion ("Да" / "Нет") and AskYesNoCancel ("Да" /
+// "Нет" / "Отмена"), so that tests can answer them in place of the real
+// dialog.
 #include <functional>
 #include <string>
 
@@ -13,3 +14,13 @@ bool AskQuestion(const std::string& text);
 // back the default, which writes the question to standard error and answers
 // "Нет", the answer that changes nothing.
 QuestionHandler SetQuestionHandler(QuestionHandler handler);
+
+enum class Answer { Yes, No, Cancel };
+
+using ThreeAnswerHandler = std::function<Answer(const std::string&)>;
+
+Answer AskYesNoCancel(const std::string& text);
+
+// As SetQuestionHandler; the default answers "Отмена", which leaves
+// everything as it is.
+ThreeAnswerHandler SetYesNoCancelHandler(ThreeAnswerHandler handler);

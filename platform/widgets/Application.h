@@ -4,6 +4,7 @@
 // net so that no exception ever crosses the event loop.
 #include <QApplication>
 #include <QString>
+#include <functional>
 
 #include "DesktopIdentity.h"
 
@@ -29,13 +30,16 @@ class LedgerApplication : public QApplication {
 
 // A program of one window: shows it and runs the event loop until it is
 // closed by any means, which ends the program with exit code 0. `desktopId`
-// names the program's desktop entry and icon.
+// names the program's desktop entry and icon; `shown`, when given, runs once
+// the event loop has started.
 template <class Window>
-int RunApplication(int& argc, char** argv, const QString& desktopId) {
+int RunApplication(int& argc, char** argv, const QString& desktopId,
+                   const std::function<void(Window&)>& shown = {}) {
   if (!DisplayAvailable(argc > 0 ? argv[0] : nullptr)) return 1;
   LedgerApplication app(argc, argv);
   SetDesktopIdentity(desktopId);
   Window window;
   window.show();
+  if (shown) QMetaObject::invokeMethod(&window, [&] { shown(window); }, Qt::QueuedConnection);
   return app.exec();
 }

@@ -6,19 +6,42 @@
 
 #include "QuestionBox.h"
 
+namespace {
+
+// The box with its text; the caller adds the buttons.
+void Prepare(QMessageBox& box, const std::string& text) {
+  box.setWindowTitle(QStringLiteral("Confirm"));
+  box.setIcon(QMessageBox::Question);
+  box.setText(QString::fromStdString(text));
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+}
+
+}  // namespace
+
 void InstallQuestionDialog() {
   SetQuestionHandler([](const std::string& text) {
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(QStringLiteral("Confirm"));
-    box.setIcon(QMessageBox::Question);
-    box.setText(QString::fromStdString(text));
-    box.setTextFormat(Qt::PlainText);
+    Prepare(box, text);
     QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
-    box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     return box.clickedButton() == yes;
+  });
+  SetYesNoCancelHandler([](const std::string& text) {
+    QMessageBox box(QApplication::activeWindow());
+    Prepare(box, text);
+    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    // Escape and the box's own close button stay, changing nothing.
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes) return Answer::Yes;
+    if (box.clickedButton() == no) return Answer::No;
+    return Answer::Cancel;
   });
 }

@@ -1,4 +1,5 @@
 #pragma once
-// The real dialog behind AskQuestion: modal, centred on its window, a
-// question icon and the buttons "Да" and "Нет".
+// The real dialogs behind AskQuestion and AskYesNoCancel: modal, centred on
+// their window, titled "Confirm", a question icon and the buttons "Да" and
+// "Нет" (and "Отмена").
 void InstallQuestionDialog();

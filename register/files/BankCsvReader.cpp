@@ -4,18 +4,23 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <optional>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "BankFields.h"
-#include "Numbers.h"
+#include "CsvHeader.h"
+#include "CsvNumber.h"
+#include "Progress.h"
 #include "RussianCount.h"
-#include "Text.h"
-#include "TextFitMessage.h"
 
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// Lines between two progress reports: well under a millisecond of work.
+constexpr std::int64_t kReportEvery = 16384;
 
 // Line ends inside a field: CR LF, LF and a lone CR count one each.
 std::int64_t LineBreaks(std::string_view text) {
@@ -39,18 +44,14 @@ std::size_t LineEnd(std::string_view csv, std::size_t pos) {
   return lf ? pos + span + 1 : csv.size();
 }
 
-// The UTF-8 prefix of the first n characters of a text known to encode one
-// byte per character.
-std::string_view FirstCharacters(std::string_view utf8, std::size_t n) {
-  std::size_t pos = 0;
-  for (std::size_t k = 0; k < n && pos < utf8.size(); ++k) pos += Utf8CharacterLength(utf8, pos);
-  return utf8.substr(0, pos);
+std::string_view WithoutLineEnd(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  return line;
 }
 
 class Reader {
  public:
-  Reader(bool cut, const AcceptedRow& accepted, const RecordsFlush& flush)
-      : cut_(cut), accepted_(accepted), flush_(flush) {
+  Reader(const CsvRowSink& sink, Progress* progress) : sink_(sink), progress_(progress) {
     if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
     // Blanks around a field are part of it.
     csv_set_space_func(&parser_, [](unsigned char) { return 0; });
@@ -59,55 +60,143 @@ class Reader {
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
 
-  CsvBanks Run(std::string_view csv) {
-    if (csv.substr(0, kBom.size()) == kBom) csv.remove_prefix(kBom.size());
-    ReserveRecords(csv);
-    // Fed one physical line at a time, so that every row knows its line.
+  CsvReading Run(std::string_view bytes) {
+    if (const std::string_view kind = WorkbookKind(bytes); !kind.empty()) {
+      Problem(1, {}, "это " + std::string(kind) +
+                         ", а не CSV: откройте её в программе электронных таблиц и сохраните как CSV");
+      return std::move(result_);
+    }
+    const CsvText text(bytes);
+    result_.Encoding = text.Encoding();
+    const std::string_view csv = text.Utf8();
+
+    // The header: the first line that is not blank.
     std::size_t pos = 0;
+    while (pos < csv.size() && WithoutLineEnd(csv.substr(pos, LineEnd(csv, pos) - pos)).empty()) {
+      pos = LineEnd(csv, pos);
+      ++line_;
+    }
+    const CsvHeader header =
+        ReadCsvHeader(WithoutLineEnd(csv.substr(pos, LineEnd(csv, pos) - pos)), text.Encoding());
+    if (!header.Problem.empty()) {
+      Problem(line_ + 1, {}, MixedEncodings(bytes, pos).value_or(header.Problem));
+      return std::move(result_);
+    }
+    layout_ = header.Layout;
+    fields_.resize(layout_.Columns);
+    csv_set_delim(&parser_, static_cast<unsigned char>(layout_.Separator));
+
+    // Fed one physical line at a time, so that every row knows its line.
     while (pos < csv.size()) {
+      if (line_ % kReportEvery == 0) ReportProgress(progress_, static_cast<std::int64_t>(pos),
+                                                    static_cast<std::int64_t>(csv.size()));
       const std::size_t end = LineEnd(csv, pos);
       ++line_;
-      if (!Feed(csv.substr(pos, end - pos))) return Finish();
+      if (!Feed(csv.substr(pos, end - pos))) return std::move(result_);
       pos = end;
     }
     if (csv_fini(&parser_, &Reader::OnField, &Reader::OnRow, this) != 0) {
       if (csv_error(&parser_) == CSV_ENOMEM) throw std::bad_alloc();
-      Error(lastRowLine_ + 1, {}, "кавычка открыта и не закрыта до конца файла");
+      Problem(lastRowLine_ + 1, {}, "кавычка открыта и не закрыта до конца файла");
     }
-    return Finish();
+    TakeRow();
+    return std::move(result_);
   }
 
  private:
-  // At most one record per line after the header: room for all at once,
-  // instead of growing (and copying) a file of a million records step by step.
-  void ReserveRecords(std::string_view csv) {
-    std::size_t lines = 0;
-    for (const char* p = csv.data(); (p = static_cast<const char*>(std::memchr(p, '\n', csv.data() + csv.size() - p)));
-         ++p)
-      ++lines;
-    // A row takes at least five bytes: four commas and its line end.
-    const std::size_t all = std::min(lines, csv.size() / 5 + 1) * bank_record::kSize;
-    result_.Records.reserve(flush_ ? std::min(all, kFlushBytes + bank_record::kSize) : all);
+  // A UTF-8 file with a stray byte elsewhere is read as Windows-1251, and
+  // its header then fits no more: say where the stray byte is.
+  std::optional<std::string> MixedEncodings(std::string_view bytes, std::size_t pos) const {
+    if (result_.Encoding != CsvEncoding::Cp1251) return std::nullopt;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    // Blank lines are the same in both encodings: the header starts at the same offset.
+    const std::string_view line = WithoutLineEnd(bytes.substr(pos, LineEnd(bytes, pos) - pos));
+    if (FirstNonUtf8(line) != std::string_view::npos || !ReadCsvHeader(line, CsvEncoding::Utf8).Problem.empty())
+      return std::nullopt;
+    const std::size_t at = FirstNonUtf8(bytes);
+    const auto lineOfByte = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(bytes[at])));
+    return "заголовок в UTF-8, но в строке " + std::to_string(lineOfByte) + " байт " + code +
+           " не UTF-8, и файл прочитан как Windows-1251: исправьте эту строку или сохраните весь файл в одной "
+           "кодировке";
+  }
+
+  // A line whose fields all end on it, outside a quoted field
+  // of several lines, is split here: the same fields the parser would give
+  // (blanks kept, quotes undone, a blank line no row) at a fraction of its
+  // cost. Anything else (a quote left open, a stray quote) goes through the
+  // parser, which also words its errors.
+  bool SplitWholeLine(std::string_view chunk) {
+    if (inQuotedRow_) return false;
+    const std::string_view line = WithoutLineEnd(chunk);
+    if (line.empty()) return true;
+    const char separator = layout_.Separator;
+    const char* const data = line.data();
+    const std::size_t size = line.size();
+    cells_.clear();
+    std::size_t at = 0;
+    for (;;) {
+      if (at < size && data[at] == '"') {
+        std::size_t i = at + 1;
+        bool doubled = false;
+        for (;;) {
+          const auto* quote = static_cast<const char*>(std::memchr(data + i, '"', size - i));
+          if (!quote) return false;
+          const auto q = static_cast<std::size_t>(quote - data);
+          if (q + 1 < size && data[q + 1] == '"') {
+            doubled = true;
+            i = q + 2;
+            continue;
+          }
+          cells_.push_back({at + 1, q, doubled});
+          at = q + 1;
+          break;
+        }
+        if (at == size) break;
+        if (data[at] != separator) return false;
+        ++at;
+      } else {
+        const auto* next = static_cast<const char*>(std::memchr(data + at, separator, size - at));
+        const std::size_t end = next ? static_cast<std::size_t>(next - data) : size;
+        if (std::memchr(data + at, '"', end - at)) return false;
+        cells_.push_back({at, end, false});
+        if (!next) break;
+        at = end + 1;
+      }
+    }
+    for (const Cell& cell : cells_) {
+      if (!cell.Doubled) {
+        OnField(const_cast<char*>(data + cell.Begin), cell.End - cell.Begin, this);
+        continue;
+      }
+      unquoted_.clear();
+      for (std::size_t i = cell.Begin; i < cell.End; ++i) {
+        unquoted_ += data[i];
+        if (data[i] == '"') ++i;
+      }
+      OnField(unquoted_.data(), unquoted_.size(), this);
+    }
+    OnRow(0, this);
+    TakeRow();
+    return true;
   }
 
   bool Feed(std::string_view chunk) {
-    if (csv_parse(&parser_, chunk.data(), chunk.size(), &Reader::OnField, &Reader::OnRow, this) == chunk.size())
-      return true;
-    if (csv_error(&parser_) == CSV_ENOMEM) throw std::bad_alloc();
-    Error(line_, {}, "кавычка не на своём месте: поле с кавычками берут в кавычки целиком, а кавычку внутри удваивают");
-    return false;
-  }
-
-  CsvBanks Finish() {
-    if (!headerSeen_ && result_.Errors.empty())
-      Error(1, {}, "нет строки заголовка «Название,Адрес,Статус,Проценты,Капитал»");
-    if (!result_.Errors.empty()) {
-      result_.Records.clear();
-    } else if (flush_ && !result_.Records.empty()) {
-      flush_(result_.Records);
-      result_.Records.clear();
+    if (SplitWholeLine(chunk)) return true;
+    const bool parsed =
+        csv_parse(&parser_, chunk.data(), chunk.size(), &Reader::OnField, &Reader::OnRow, this) == chunk.size();
+    if (!parsed && csv_error(&parser_) == CSV_ENOMEM) throw std::bad_alloc();
+    // A line ends at most one row: it is taken here, outside the parser,
+    // so that what the sink throws never crosses the C library. A line
+    // with content that ends none is inside a quoted field.
+    inQuotedRow_ = !rowReady_ && (inQuotedRow_ || !WithoutLineEnd(chunk).empty());
+    TakeRow();
+    if (!parsed) {
+      Problem(line_, {},
+              "кавычка не на своём месте: поле с кавычками берут в кавычки целиком, а кавычку внутри удваивают");
     }
-    return std::move(result_);
+    return parsed;
   }
 
   static void OnField(void* data, std::size_t size, void* self) {
@@ -116,111 +205,80 @@ class Reader {
     if (r.fieldCount_ == 0) r.rowLine_ = r.line_ - LineBreaks(field);
     if (r.fieldCount_ < r.fields_.size()) r.fields_[r.fieldCount_].assign(field);
     ++r.fieldCount_;
+    if (!field.empty()) r.filled_ = r.fieldCount_;
   }
 
   static void OnRow(int, void* self) {
     auto& r = *static_cast<Reader*>(self);
     if (r.fieldCount_ == 0) return;
     r.lastRowLine_ = r.line_;
-    if (!r.headerSeen_) {
-      r.Header();
-    } else {
-      r.Row();
-    }
-    r.fieldCount_ = 0;
+    r.rowReady_ = true;
   }
 
-  void Header() {
-    headerSeen_ = true;
-    bool ok = fieldCount_ == fields_.size();
-    for (std::size_t i = 0; ok && i < fields_.size(); ++i) ok = fields_[i] == bank_fields::kTitles[i];
-    if (!ok) Error(rowLine_, {}, "первая строка должна быть заголовком «Название,Адрес,Статус,Проценты,Капитал»");
-  }
-
-  void Row() {
-    ++result_.Rows;
-    if (fieldCount_ != fields_.size()) {
-      Error(rowLine_, {},
-            RussianCount(static_cast<std::int64_t>(fieldCount_), "поле", "поля", "полей") + ", а нужно 5");
+  void TakeRow() {
+    if (!rowReady_) return;
+    rowReady_ = false;
+    const std::size_t count = fieldCount_, filled = filled_;
+    fieldCount_ = filled_ = 0;
+    if (!headerSkipped_) {
+      headerSkipped_ = true;
       return;
     }
-    const std::size_t errorsBefore = result_.Errors.size();
-    bank_record::Bytes record{};
-    for (std::size_t f = 0; f < 3; ++f) {
-      const bank_record::TextArea area = bank_fields::kAreas[f];
-      const bank_record::TextFit fit = bank_record::EncodeText(fields_[f], area, encoded_);
-      if (fit.Problem == bank_record::TextFit::TooLong && cut_) {
-        Warning(rowLine_, bank_fields::kTitles[f], TextFitMessage(fit, area, fields_[f]) + "; текст обрезан");
-        if (accepted_) fields_[f].resize(FirstCharacters(fields_[f], area.Room).size());
-      } else if (fit.Problem != bank_record::TextFit::Fits) {
-        Error(rowLine_, bank_fields::kTitles[f], TextFitMessage(fit, area, fields_[f]));
-        continue;
-      }
-      bank_record::PutText(record.data(), area, encoded_);
+    if (filled == 0) return;  // cleared cells, or the empty rows below a table
+    const std::size_t columns = layout_.Columns;
+    if (count < columns || filled > columns) {
+      const std::size_t n = count < columns ? count : filled;
+      Problem(rowLine_, {},
+              RussianCount(static_cast<std::int64_t>(n), "поле", "поля", "полей") + ", а нужно " +
+                  std::to_string(columns));
+      return;
     }
-    std::int32_t numbers[2] = {0, 0};
-    for (std::size_t k = 0; k < 2; ++k) {
-      const std::string& text = fields_[3 + k];
-      if (text.empty()) continue;
-      const ParsedInteger parsed = ParseInteger(text);
-      if (parsed.ErrorPos != 0) {
-        Error(rowLine_, bank_fields::kTitles[3 + k], "«" + text + "» не целое число");
-        continue;
-      }
-      numbers[k] = parsed.Value;
-    }
-    if (result_.Errors.size() != errorsBefore) return;
-    bank_record::PutInteger(record.data(), bank_record::kPercentOffset, numbers[0]);
-    bank_record::PutInteger(record.data(), bank_record::kCapitalOffset, numbers[1]);
-    // After the first error the file will not be written; only checking goes on.
-    if (result_.Errors.empty()) {
-      result_.Records.append(record.data(), record.size());
-      if (flush_ && result_.Records.size() >= kFlushBytes) {
-        flush_(result_.Records);
-        result_.Records.clear();
-      }
-    }
-    if (accepted_) accepted_(bank_record::Fields{fields_[0], fields_[1], fields_[2], numbers[0], numbers[1]});
+    ++result_.Rows;
+    CsvRow row;
+    row.Line = rowLine_;
+    row.Name = fields_[layout_.ColumnOf[bank_fields::Name]];
+    row.Address = fields_[layout_.ColumnOf[bank_fields::Address]];
+    row.Status = fields_[layout_.ColumnOf[bank_fields::Status]];
+    const CsvNumber percent = ParseCsvNumber(fields_[layout_.ColumnOf[bank_fields::Percent]], CsvNumberField::Percent);
+    const CsvNumber capital = ParseCsvNumber(fields_[layout_.ColumnOf[bank_fields::Capital]], CsvNumberField::Capital);
+    if (!percent.Problem.empty()) Problem(rowLine_, bank_fields::kTitles[bank_fields::Percent], percent.Problem);
+    if (!capital.Problem.empty()) Problem(rowLine_, bank_fields::kTitles[bank_fields::Capital], capital.Problem);
+    row.Percent = percent.Value;
+    row.Capital = capital.Value;
+    row.NumbersRead = percent.Problem.empty() && capital.Problem.empty();
+    if (sink_) sink_(row, result_.Problems);
   }
 
-  void Error(std::int64_t line, std::string_view field, std::string what) {
-    result_.Errors.push_back({line, std::string(field), std::move(what)});
-  }
-  void Warning(std::int64_t line, std::string_view field, std::string what) {
-    result_.Warnings.push_back({line, std::string(field), std::move(what)});
+  void Problem(std::int64_t line, std::string_view field, std::string what) {
+    result_.Problems.Add(line, field, std::move(what));
   }
 
-  const bool cut_;
-  const AcceptedRow& accepted_;
-  const RecordsFlush& flush_;
-  static constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+  const CsvRowSink& sink_;
+  Progress* const progress_;
   csv_parser parser_{};
+  CsvLayout layout_;
   std::int64_t line_ = 0;
   std::int64_t rowLine_ = 0;
   std::int64_t lastRowLine_ = 0;
-  bool headerSeen_ = false;
-  std::array<std::string, 5> fields_;
+  bool headerSkipped_ = false;
+  bool rowReady_ = false;
+  bool inQuotedRow_ = false;  // the parser holds part of a row
+  struct Cell {
+    std::size_t Begin;
+    std::size_t End;
+    bool Doubled;  // holds doubled quotes
+  };
+  std::vector<Cell> cells_;
+  std::string unquoted_;
+  std::vector<std::string> fields_;
   std::size_t fieldCount_ = 0;
-  std::string encoded_;
-  CsvBanks result_;
+  std::size_t filled_ = 0;  // fields up to the last non-empty one
+  CsvReading result_;
 };
 
 }  // namespace
 
-CsvBanks BanksFromCsv(std::string_view csv, bool cut, const AcceptedRow& accepted, const RecordsFlush& flush) {
-  Reader reader(cut, accepted, flush);
-  return reader.Run(csv);
-}
-
-std::string FormatCsvIssue(std::string_view file, const CsvIssue& issue) {
-  std::string out(file);
-  out += ':';
-  out += std::to_string(issue.Line);
-  out += ": ";
-  if (!issue.Field.empty()) {
-    out += issue.Field;
-    out += ": ";
-  }
-  out += issue.What;
-  return out;
+CsvReading ReadBankCsv(std::string_view bytes, const CsvRowSink& sink, Progress* progress) {
+  Reader reader(sink, progress);
+  return reader.Run(bytes);
 }

@@ -1,46 +1,41 @@
 #pragma once
-// Banks from CSV into bank-file records: the header row
-// "Название,Адрес,Статус,Проценты,Капитал", then one bank per row. Reads
-// what spreadsheets write: CR LF or LF line ends, a UTF-8 byte-order mark,
-// quoted fields, no line end after the last row. Blank lines are skipped.
+// The one reader of bank CSV, for bankfile from-csv and for loading the
+// register: the header line (see CsvHeader.h), then one bank per row, in
+// any of the encodings of CsvEncoding.h. Reads what spreadsheets write: CR
+// LF, LF or CR line ends, quoted fields, no line end after the last row,
+// empty columns at the end of every line. Blank lines and rows whose cells
+// are all empty are skipped. Percent and capital are read by ParseCsvNumber.
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "BankRecord.h"
+#include "CsvEncoding.h"
+#include "CsvIssues.h"
 
-// One problem, at the line where its row begins (counted from 1). Field is
-// the field's title, empty for a problem of the whole row.
-struct CsvIssue {
-  std::int64_t Line = 0;
-  std::string Field;
-  std::string What;
+class Progress;
+
+// One bank row, its texts in UTF-8 exactly as the cells hold them.
+struct CsvRow {
+  std::int64_t Line = 0;  // where the row begins
+  std::string_view Name;
+  std::string_view Address;
+  std::string_view Status;
+  std::int32_t Percent = 0;
+  std::int32_t Capital = 0;
+  // false when a number of the row is wrong: its texts are still worth
+  // checking, but it gives no bank.
+  bool NumbersRead = true;
 };
 
-struct CsvBanks {
-  std::string Records;  // the bank file, complete only when Errors is empty
-  std::int64_t Rows = 0;
-  std::vector<CsvIssue> Errors;
-  std::vector<CsvIssue> Warnings;  // texts cut to their room
+// Called with every row of the right number of fields, to check its texts
+// (adding their problems) and to keep the bank while no problem is found.
+using CsvRowSink = std::function<void(const CsvRow& row, CsvIssues& problems)>;
+
+struct CsvReading {
+  CsvIssues Problems;
+  std::int64_t Rows = 0;  // bank rows: the empty ones are not counted
+  CsvEncoding Encoding = CsvEncoding::Utf8;
 };
 
-// Called with every row that became a record, its texts as the record
-// holds them (cut when they were cut).
-using AcceptedRow = std::function<void(const bank_record::Fields&)>;
-
-// A text must be UTF-8 whose characters all exist in Windows-1251 and fit
-// its area's room; with `cut`, a text too long is cut at the room with a
-// warning instead. Percent and capital are integers as the add boxes take
-// them, an empty field being 0.
-//
-// With `flush`, the records are handed to it piece by piece while no error
-// has been found yet (and leave Records); a caller writing them must drop
-// what it wrote when Errors ends up non-empty.
-using RecordsFlush = std::function<void(std::string_view records)>;
-CsvBanks BanksFromCsv(std::string_view csv, bool cut, const AcceptedRow& accepted = {},
-                      const RecordsFlush& flush = {});
-
-// "Banks.csv:7: Название: 23 байта, а в файле место для 20"
-std::string FormatCsvIssue(std::string_view file, const CsvIssue& issue);
+// With a progress, reports the bytes read and may throw Cancelled.
+CsvReading ReadBankCsv(std::string_view bytes, const CsvRowSink& sink, Progress* progress = nullptr);

@@ -10,9 +10,9 @@ namespace {
 
 bool NeedsQuotes(std::string_view text) {
   if (text.empty()) return false;
-  if (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' || text.back() == '\t') return true;
+  if (text.front() == ' ' || text.back() == ' ') return true;
   for (const char c : text) {
-    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    if (c == ',' || c == ';' || c == '\t' || c == '"' || c == '\r' || c == '\n') return true;
   }
   return false;
 }

@@ -36,11 +36,12 @@ void LoadFromRecords(BanksStorage& storage, RecordSource& records, Progress* pro
   storage = std::move(loaded);
 }
 
-void LoadFromFile(BanksStorage& storage, const std::filesystem::path& file, Progress* progress) {
+bool LoadFromFile(BanksStorage& storage, const std::filesystem::path& file, Progress* progress) {
   RecordFile records(kBankFileRecordSize);
   if (records.Open(file) != 0) {
     ShowMessageBox("Указанного файла нет", MessageKind::Warning);
-    return;
+    return false;
   }
   LoadFromRecords(storage, records, progress);
+  return true;
 }

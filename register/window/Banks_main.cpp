@@ -1,6 +1,7 @@
 #include "Banks_main.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFile>
 #include <climits>
 #include <cstdint>
@@ -10,12 +11,15 @@
 
 #include "BankRows.h"
 #include "ButtonKeys.h"
-#include "CatchFile.h"
 #include "ErrorBox.h"
+#include "FileNameCompleter.h"
 #include "FormLook.h"
+#include "LoadRegisterFile.h"
 #include "MessageBox.h"
 #include "Numbers.h"
+#include "OpenCommand.h"
 #include "ProgressDialog.h"
+#include "QuestionBox.h"
 #include "SaveAsCommand.h"
 #include "StringGrid.h"
 #include "ui_Banks_main.h"
@@ -50,7 +54,7 @@ void SetDataRows(StringGrid& grid, std::int64_t n) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), loader_(LoadFromFile) {
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), loader_(LoadRegisterFile) {
   ui->setupUi(this);
 
   ApplyPixelFonts(this);
@@ -70,7 +74,12 @@ TForm1::TForm1(QWidget* parent)
   setMinimumSize(size());
   PressButtonsWithEnter(this);
 
-  SaveAs = AddSaveAsAction(this, ui->StringGrid1, [this] { return BanksArray.get(); });
+  CompleteFileNames(ui->Edit6);
+  Open = AddOpenAction(this, ui->StringGrid1, [this] { return ui->Edit6->text(); },
+                       [this](const QString& file) { OpenFile(file); });
+  SaveAs = AddSaveAsAction(this, ui->StringGrid1, [this] { return BanksArray.get(); },
+                           [this] { typedUnsaved_ = false; });
+  AcceptFileDrops(this, [this] { return BanksArray != nullptr; }, [this](const QString& file) { OpenFile(file); });
 
   FormCreate();
 }
@@ -132,6 +141,7 @@ void TForm1::Button1Click() {
       return;
     }
     BanksArray->Add(name, address, status, percent.Value, capital.Value);
+    typedUnsaved_ = true;
     Show_Grid1(*BanksArray, BanksArray->Count());
   });
 }
@@ -144,23 +154,28 @@ void TForm1::Button2Click() {
       ShowMessageBox("Введите размер массива", MessageKind::Information);
       return;
     }
-    auto storage = std::make_shared<BanksStorage>(size.Value);
-    // The grid is sized before anything else changes, so that a size the
-    // memory cannot hold leaves the window in its first state. Sizing either
-    // throws before it changes anything or succeeds.
-    SetDataRows(*ui->StringGrid1, size.Value);
-    ui->GroupBox1->setEnabled(true);
-    ui->GroupBox3->setEnabled(true);
-    ui->Button5->setEnabled(true);
-    ui->Button6->setEnabled(true);
-    ui->Button7->setEnabled(true);
-    ui->Button8->setEnabled(true);
-    ui->GroupBox2->setEnabled(false);
-    ui->StringGrid1->setEnabled(true);
-    BanksArray = std::move(storage);
-    SaveAs->setEnabled(true);
+    CreateRegister(size.Value);
     ShowMessageBox("Был создан массив \"Банки города\"", MessageKind::Information);
   });
+}
+
+void TForm1::CreateRegister(std::int32_t size) {
+  auto storage = std::make_shared<BanksStorage>(size);
+  // The grid is sized before anything else changes, so that a size the
+  // memory cannot hold leaves the window in its first state. Sizing either
+  // throws before it changes anything or succeeds.
+  SetDataRows(*ui->StringGrid1, size);
+  ui->GroupBox1->setEnabled(true);
+  ui->GroupBox3->setEnabled(true);
+  ui->Button5->setEnabled(true);
+  ui->Button6->setEnabled(true);
+  ui->Button7->setEnabled(true);
+  ui->Button8->setEnabled(true);
+  ui->GroupBox2->setEnabled(false);
+  ui->StringGrid1->setEnabled(true);
+  BanksArray = std::move(storage);
+  SaveAs->setEnabled(true);
+  Open->setEnabled(true);
 }
 
 // "Отсортировать по капиталу"
@@ -207,10 +222,13 @@ void TForm1::Button3Click() {
   HandleErrors([&] {
     const std::filesystem::path file =
         QFile::encodeName(ui->Edit6->text()).toStdString();
+    bool replaced = false;
     {
       ProgressDialog progress(this, "Загрузка банков…");
-      loader_(*BanksArray, file, &progress);
+      replaced = loader_(*BanksArray, file, &progress);
     }
+    // The typed banks are gone with the register's old content.
+    if (replaced) typedUnsaved_ = false;
     Show_Grid1(*BanksArray, BanksArray->Count());
   });
 }
@@ -218,4 +236,40 @@ void TForm1::Button3Click() {
 // "Закрыть приложение"
 void TForm1::Button4Click() {
   HandleErrors([&] { close(); });
+}
+
+void TForm1::OpenFile(const QString& file) {
+  ui->Edit6->setText(file);
+  Button3Click();
+}
+
+void TForm1::StartWithFile(const QString& file) {
+  HandleErrors([&] {
+    // The size box is empty at start: the smallest register "Создать" takes.
+    // The load replaces its placeholder.
+    const ParsedInteger size = ParseInteger(TextOf(ui->Edit5));
+    CreateRegister(size.ErrorPos == 0 && size.Value >= 1 ? size.Value : 1);
+  });
+  if (BanksArray) OpenFile(file);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (typedUnsaved_ && BanksArray) {
+    switch (AskYesNoCancel("Сохранить банки, добавленные вручную?")) {
+      case Answer::Yes:
+        // A cancelled or failed save keeps the window, and the banks, open.
+        if (!SaveRegisterAs(this, *BanksArray)) {
+          event->ignore();
+          return;
+        }
+        typedUnsaved_ = false;
+        break;
+      case Answer::No:
+        break;
+      case Answer::Cancel:
+        event->ignore();
+        return;
+    }
+  }
+  event->accept();
 }

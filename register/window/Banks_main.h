@@ -1,7 +1,9 @@
 #pragma once
 // The register window: create the register, add and load banks, list, sort,
 // show the highest percent, remove bankrupts.
+#include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,6 +11,7 @@
 #include "Storage.h"
 
 class QAction;
+class QCloseEvent;
 class Progress;
 
 namespace Ui {
@@ -30,10 +33,16 @@ class TForm1 : public QWidget {
   // The register; absent until "Создать" succeeds.
   const BanksStorage* Register() const { return BanksArray.get(); }
 
-  // What "Загрузить" calls to fill the register (LoadFromFile unless a test
-  // puts a slow or failing source in its place).
-  using Loader = std::function<void(BanksStorage&, const std::filesystem::path&, Progress*)>;
+  // What "Загрузить" calls to fill the register (LoadRegisterFile unless a
+  // test puts a slow or failing source in its place); true when the
+  // register's banks were replaced.
+  using Loader = std::function<bool(BanksStorage&, const std::filesystem::path&, Progress*)>;
   void SetLoader(Loader loader) { loader_ = std::move(loader); }
+
+  // `Ledgerow FILE`, once the window shows: the register is created as by
+  // "Создать" but without its notice, and FILE is loaded as "Загрузить"
+  // loads it.
+  void StartWithFile(const QString& file);
 
  public slots:
   void Button1Click();
@@ -46,11 +55,23 @@ class TForm1 : public QWidget {
   void Button3Click();
   void Button4Click();
 
+ protected:
+  // Asks whether to save the banks typed in since the last save or load.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  // Steps of "Создать" after its check: the register and the second state.
+  void CreateRegister(std::int32_t size);
+  // The name into the file box, then "Загрузить".
+  void OpenFile(const QString& file);
+
   std::unique_ptr<Ui::TForm1> ui;
   // Shared with the grid's row source, which reads the banks as it draws.
   std::shared_ptr<BanksStorage> BanksArray;
   Loader loader_;
-  // "Сохранить как…", available once the register exists.
+  // "Сохранить как…" and "Открыть…", available once the register exists.
   QAction* SaveAs = nullptr;
+  QAction* Open = nullptr;
+  // Banks added with "Добавить запись" since the last save or load.
+  bool typedUnsaved_ = false;
 };

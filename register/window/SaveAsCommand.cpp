@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 #include <string>
 #include <utility>
@@ -29,29 +30,35 @@ std::string CutQuestion(const UnfitTexts& unfit) {
 
 }  // namespace
 
-QAction* AddSaveAsAction(QWidget* window, QWidget* grid, std::function<const BanksStorage*()> storage) {
+QAction* AddSaveAsAction(QWidget* window, QWidget* grid, std::function<const BanksStorage*()> storage,
+                         std::function<void()> saved) {
   auto* action = new QAction(QStringLiteral("Сохранить как…"), window);
   action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   action->setShortcutContext(Qt::WindowShortcut);
   action->setEnabled(false);
-  QObject::connect(action, &QAction::triggered, window, [window, storage = std::move(storage)] {
-    if (const BanksStorage* banks = storage()) SaveRegisterAs(window, *banks);
+  QObject::connect(action, &QAction::triggered, window, [window, storage = std::move(storage), saved = std::move(saved)] {
+    if (const BanksStorage* banks = storage(); banks && SaveRegisterAs(window, *banks) && saved) saved();
   });
   window->addAction(action);
   grid->addAction(action);
   return action;
 }
 
-void SaveRegisterAs(QWidget* parent, const BanksStorage& storage) {
+bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage) {
+  bool written = false;
   HandleErrors([&] {
     const std::optional<SaveFileChoice> choice =
         AskSaveFileName(parent, QStringLiteral("Сохранить как"), QStringLiteral("Banks.txt"), kTypes);
     if (!choice) return;
-    const RegisterFormat format = choice->Type == 1 ? RegisterFormat::Csv : RegisterFormat::BankFile;
+    // The name decides, not the type left selected: "saved.csv" is CSV.
+    const bool csv = QFileInfo(choice->File).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
+    const RegisterFormat format = csv ? RegisterFormat::Csv : RegisterFormat::BankFile;
     if (format == RegisterFormat::BankFile) {
       const UnfitTexts unfit = FindUnfitTexts(storage);
       if (unfit.Count > 0 && !AskQuestion(CutQuestion(unfit))) return;
     }
     SaveRegister(storage, QFile::encodeName(choice->File).toStdString(), format);
+    written = true;
   });
+  return written;
 }

@@ -9,11 +9,15 @@ class QAction;
 class QWidget;
 
 // The action, disabled until the window enables it; `storage` gives the
-// register when the action is triggered.
-QAction* AddSaveAsAction(QWidget* window, QWidget* grid, std::function<const BanksStorage*()> storage);
+// register when the action is triggered, and `saved` runs after it wrote a
+// file.
+QAction* AddSaveAsAction(QWidget* window, QWidget* grid, std::function<const BanksStorage*()> storage,
+                         std::function<void()> saved);
 
-// Asks for a file and its type, then writes the register's live banks there.
-// For a bank file whose texts do not all fit, asks first whether to cut them
-// or save nothing. A write error shows the error box; the file stays as it
-// was.
-void SaveRegisterAs(QWidget* parent, const BanksStorage& storage);
+// Asks for a file, then writes the register's live banks there: as CSV when
+// the name ends in ".csv" (any case), as a bank file otherwise; a name
+// without an extension gets the chosen type's. For a bank file whose texts
+// do not all fit, asks first whether to cut them or save nothing. A write
+// error shows the error box; the file stays as it was. True when the file
+// was written.
+bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage);

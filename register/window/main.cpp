@@ -1,5 +1,17 @@
 // Ledgerow: the register of a city's banks, in one window.
 #include "Application.h"
 #include "Banks_main.h"
+#include "CommandLine.h"
 
-int main(int argc, char** argv) { return RunApplication<TForm1>(argc, argv, QStringLiteral(LEDGER_DESKTOP_ID)); }
+int main(int argc, char** argv) {
+  const CommandLine line =
+      ParseCommandLine(argc, argv,
+                       {QStringLiteral("Ledgerow"), QStringLiteral(LEDGER_VERSION),
+                        QStringLiteral("Реестр банков города: одно окно на русском языке."),
+                        QStringLiteral("файл банков или CSV (имя на .csv): реестр создаётся при запуске,\n"
+                                       "и файл загружается в него, как по кнопке \"Загрузить\"")});
+  if (line.ExitStatus) return *line.ExitStatus;
+  std::function<void(TForm1&)> shown;
+  if (!line.File.isEmpty()) shown = [file = line.File](TForm1& window) { window.StartWithFile(file); };
+  return RunApplication<TForm1>(argc, argv, QStringLiteral(LEDGER_DESKTOP_ID), shown);
+}

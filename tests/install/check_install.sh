@@ -17,6 +17,7 @@ ids=(io.github.ledgerow.Ledgerow io.github.ledgerow.Ledgeone)
 expected=(
   bin/Ledgerow bin/Ledgeone
   share/man/man1/Ledgerow.1.gz share/man/man1/Ledgeone.1.gz
+  share/man/ru/man1/Ledgerow.1.gz share/man/ru/man1/Ledgeone.1.gz
   share/ledgerow/examples/Banks.txt
   share/doc/ledgerow/copyright share/doc/ledgerow/changelog.gz
 )
@@ -24,7 +25,9 @@ for id in "${ids[@]}"; do
   expected+=(share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg
              share/metainfo/$id.metainfo.xml)
 done
-if [ "$with_bankfile" = 1 ]; then expected+=(bin/bankfile share/man/man1/bankfile.1.gz); fi
+if [ "$with_bankfile" = 1 ]; then
+  expected+=(bin/bankfile share/man/man1/bankfile.1.gz share/man/ru/man1/bankfile.1.gz)
+fi
 if [ -f "$source/examples/Banks.csv" ]; then expected+=(share/ledgerow/examples/Banks.csv); fi
 if ! diff -u <(printf '%s\n' "${expected[@]}" | sort) \
              <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort); then
@@ -50,7 +53,7 @@ changelog_version=$(zcat "$prefix/share/doc/ledgerow/changelog.gz" | head -1 | s
 [ "$changelog_version" = "$version" ] || fail "changelog.gz: newest version $changelog_version, project version $version"
 
 # The manual pages render without a warning (the check lintian makes).
-for page in "$prefix"/share/man/man1/*.1.gz; do
+for page in "$prefix"/share/man/man1/*.1.gz "$prefix"/share/man/ru/man1/*.1.gz; do
   warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
 done

@@ -4,7 +4,9 @@
 # entry's StartupWMClass, and checks the icon that the window carries.
 set -uo pipefail
 prefix=$1 desktop=$2 svg=$3
-exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+# Started from the menu: the launcher drops the field codes (%f) when no file
+# is given.
+exec_line=$(sed -n 's/^Exec=//p' "$desktop" | sed 's/ *%[fFuU]//g')
 class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 . "$(dirname "$0")/../support/x11-sanitizer.sh"
 # Leaks at exit are not what is checked here.

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -17,6 +22,9 @@
 #include "FormLook.h"
 #include "MessageBox.h"
 #include "MessageDialog.h"
+#include "OpenFileDialog.h"
+#include "QuestionBox.h"
+#include "QuestionDialog.h"
 #include "StringGrid.h"
 
 namespace {
@@ -86,6 +94,66 @@ TEST(MessageDialogs, ShowTitleIconAndOneOkButtonByKind) {
     EXPECT_LE((shown.centre - screenCentre).manhattanLength(), 2);
   }
   SetMessageBoxHandler({});
+}
+
+// The three-answer question: titled "Confirm", "Да", "Нет" and "Отмена", each
+// giving its answer; Escape is "Отмена".
+TEST(QuestionDialogs, ThreeAnswers) {
+  const ThreeAnswerHandler previous = SetYesNoCancelHandler({});
+  InstallQuestionDialog();
+  const std::pair<const char*, Answer> cases[] = {
+      {"Да", Answer::Yes}, {"Нет", Answer::No}, {"Отмена", Answer::Cancel}, {"Escape", Answer::Cancel}};
+  for (const auto& [press, answer] : cases) {
+    QStringList buttons;
+    QString title, text;
+    QTimer::singleShot(0, [&, press = QString(press)] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      title = box->windowTitle();
+      text = box->text();
+      for (QAbstractButton* b : box->buttons()) buttons << b->text();
+      if (press == "Escape") {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &escape);
+        return;
+      }
+      for (QAbstractButton* b : box->buttons())
+        if (b->text() == press) b->click();
+    });
+    EXPECT_EQ(AskYesNoCancel("Сохранить банки, добавленные вручную?"), answer) << press;
+    EXPECT_EQ(title, "Confirm");
+    EXPECT_EQ(text, "Сохранить банки, добавленные вручную?");
+    buttons.sort();  // buttons() lists them by role, not as shown
+    EXPECT_EQ(buttons, (QStringList{"Да", "Нет", "Отмена"}));
+  }
+  SetYesNoCancelHandler(previous);
+}
+
+// The real "open" dialog: Qt's own in Russian, the types given, starting in
+// the folder given; what the user picks is the answer.
+TEST(OpenFileDialogs, StartInTheFolderWithTheTypes) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile(dir.filePath("Банки.csv")).open(QIODevice::WriteOnly);
+  QStringList filters;
+  QString folder;
+  QString accept;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    filters = dialog->nameFilters();
+    folder = dialog->directory().absolutePath();
+    auto* button = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
+    accept = button ? button->text() : QString();
+    dialog->selectFile(dir.filePath("Банки.csv"));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  const QStringList types = {"Файлы банков (*.txt)", "CSV (*.csv)", "Все файлы (*)"};
+  const std::optional<QString> chosen = AskOpenFileName(nullptr, "Открыть", dir.path(), types);
+  EXPECT_EQ(filters, types);
+  EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+  EXPECT_EQ(accept, "&Открыть");
+  EXPECT_EQ(chosen, std::optional<QString>(dir.filePath("Банки.csv")));
 }
 
 // Qt's own texts are Russian, like the rest of the programs; the message

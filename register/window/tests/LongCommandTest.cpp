@@ -123,6 +123,7 @@ class LongCommands : public RegisterWindow {
     form_.SetLoader([records](BanksStorage& storage, const fs::path&, Progress* progress) {
       SlowRecords source(ManyBanks(records));
       LoadFromRecords(storage, source, progress);
+      return true;
     });
   }
   void ExpectUnchanged() {

@@ -179,6 +179,30 @@ TEST_F(SaveAsTest, CsvTypeWritesCsvAndANameWithoutExtensionGetsOne) {
             "\"Вега, плюс\",\"Ул. \"\"Садовая\"\"\",Частный ✓,5,100\r\n");
 }
 
+// The name typed decides the file's type; the type chosen in the dialog
+// only gives a name without an extension its extension.
+TEST_F(SaveAsTest, TheNameDecidesTheType) {
+  struct Case {
+    QString typed;
+    int type;
+    QString written;
+    bool csv;
+  };
+  Create();
+  Add("вега", "центр", "частный", "5", "100");
+  const std::string csv = "Название,Адрес,Статус,Проценты,Капитал\r\nВега,Центр,Частный,5,100\r\n";
+  const std::string bankFile = BankFileBytes({{"Вега", "Центр", "Частный", 5, 100}});
+  for (const Case& c : {Case{"saved.csv", 0, "saved.csv", true}, Case{"SAVED.CSV", 0, "SAVED.CSV", true},
+                        Case{"saved.txt", 1, "saved.txt", false}, Case{"saved.dat", 1, "saved.dat", false},
+                        Case{"plain", 0, "plain.txt", false}, Case{"sheet", 1, "sheet.csv", true}}) {
+    SaveAs(dir_.filePath(c.typed), c.type);
+    EXPECT_EQ(ReadAll(dir_.filePath(c.written)), c.csv ? csv : bankFile) << c.typed.toStdString();
+  }
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 6);
+  EXPECT_TRUE(questions_.empty());
+  EXPECT_EQ(messages_.Messages().size(), 1u);
+}
+
 // One question names the first text that does not fit and how many there
 // are; "Нет" saves nothing, "Да" cuts them.
 TEST_F(SaveAsTest, TextsThatDoNotFitAreCutOnlyWhenTheUserSaysYes) {

@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
         saved = Save(*dialog, output.filePath("ledgerow-progress.png"));
-    LoadFromFile(storage, file, progress);
+    return LoadFromFile(storage, file, progress);
   });
   QTest::mouseClick(form.findChild<QPushButton*>("Button3"), Qt::LeftButton);
   if (!saved) return 1;

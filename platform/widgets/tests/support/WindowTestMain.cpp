@@ -7,6 +7,7 @@
 
 #include "Application.h"
 #include "MessageBox.h"
+#include "QuestionBox.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
   // fails the test that showed it instead.
   SetMessageBoxHandler([](const std::string& text, MessageKind) {
     ADD_FAILURE() << "unexpected message box: " << text;
+  });
+  SetYesNoCancelHandler([](const std::string& text) {
+    ADD_FAILURE() << "unexpected question: " << text;
+    return Answer::Cancel;
   });
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,113 @@
+#include "CsvEncoding.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "Text.h"
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+
+bool StartsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// A lone surrogate or an odd last byte becomes U+FFFD, which the code page
+// lacks, so it is reported like any other such character.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+  std::string out;
+  out.reserve(bytes.size() * 3 / 2);
+  const auto unit = [&](std::size_t at) -> char32_t {
+    const auto hi = static_cast<unsigned char>(bytes[at + (bigEndian ? 0 : 1)]);
+    const auto lo = static_cast<unsigned char>(bytes[at + (bigEndian ? 1 : 0)]);
+    return static_cast<char32_t>(hi << 8 | lo);
+  };
+  std::size_t at = 0;
+  for (; at + 2 <= bytes.size(); at += 2) {
+    const char32_t u = unit(at);
+    if (u >= 0xD800 && u < 0xDC00 && at + 4 <= bytes.size()) {
+      const char32_t low = unit(at + 2);
+      if (low >= 0xDC00 && low < 0xE000) {
+        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        at += 2;
+        continue;
+      }
+    }
+    AppendUtf8(out, u >= 0xD800 && u < 0xE000 ? 0xFFFD : u);
+  }
+  if (at < bytes.size()) AppendUtf8(out, 0xFFFD);
+  return out;
+}
+
+}  // namespace
+
+std::size_t FirstNonUtf8(std::string_view bytes) {
+  const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  std::size_t at = 0;
+  while (at < size) {
+    // Eight ASCII bytes at a time, and two-byte characters (all of
+    // Cyrillic) inline: together nearly all of a CSV file.
+    if (at + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, data + at, 8);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        at += 8;
+        continue;
+      }
+    }
+    const unsigned char c = data[at];
+    if (c < 0x80) {
+      ++at;
+    } else if (c >= 0xC2 && c < 0xE0 && at + 1 < size && (data[at + 1] & 0xC0) == 0x80) {
+      at += 2;
+    } else {
+      const std::size_t length = Utf8CharacterLength(bytes, at);
+      if (length == 0) return at;
+      at += length;
+    }
+  }
+  return std::string_view::npos;
+}
+
+CsvText::CsvText(std::string_view bytes) {
+  if (StartsWith(bytes, kUtf16LeBom) || StartsWith(bytes, kUtf16BeBom)) {
+    encoding_ = CsvEncoding::Utf16;
+    converted_ = Utf16ToUtf8(bytes.substr(2), StartsWith(bytes, kUtf16BeBom));
+    text_ = converted_;
+    return;
+  }
+  if (StartsWith(bytes, kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+  if (FirstNonUtf8(bytes) == std::string_view::npos) {
+    text_ = bytes;
+    return;
+  }
+  encoding_ = CsvEncoding::Cp1251;
+  converted_ = DecodeCp1251(bytes);
+  text_ = converted_;
+}
+
+std::string_view WorkbookKind(std::string_view bytes) {
+  if (StartsWith(bytes, std::string_view("PK\x03\x04", 4))) return "книга .xlsx или .ods (архив ZIP)";
+  if (StartsWith(bytes, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return "книга .xls";
+  return {};
+}

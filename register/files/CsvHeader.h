@@ -1,0 +1,27 @@
+#pragma once
+// The header line of a bank CSV: which separator the file uses and in which
+// column each of the five fields stands. The names may come in any order,
+// in any case and with blanks around them; empty columns at the end are
+// ignored. When the line does not fit, one problem says what was found and
+// what is expected, and names the likely cause (another separator, another
+// encoding).
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "CsvEncoding.h"
+
+struct CsvLayout {
+  char Separator = ',';
+  std::array<std::size_t, 5> ColumnOf{};  // the column of each field
+  std::size_t Columns = 0;                // the header's, trailing empty ones left out
+};
+
+struct CsvHeader {
+  CsvLayout Layout;
+  std::string Problem;  // empty when the line is a good header
+};
+
+// `line`: the first line that is not blank, without its line end.
+CsvHeader ReadCsvHeader(std::string_view line, CsvEncoding encoding);

@@ -1,0 +1,91 @@
+#include "CsvRegisterLoad.h"
+
+#include <cstring>
+#include <algorithm>
+#include <memory>
+#include <system_error>
+
+#include "BankCsvReader.h"
+#include "BankFields.h"
+#include "FileBytes.h"
+#include "IoError.h"
+#include "MessageBox.h"
+#include "RecordFile.h"
+#include "RussianCount.h"
+#include "Storage.h"
+#include "Text.h"
+#include "TextFitMessage.h"
+
+namespace {
+
+// Problems shown in the box; the rest are counted.
+constexpr std::size_t kShownInBox = 10;
+
+}  // namespace
+
+CsvLoadResult LoadFromCsvFile(BanksStorage& storage, const std::filesystem::path& file, Progress* progress) {
+  CsvLoadResult result;
+  {
+    // Opened as the bank-file loader opens, so that the same files are
+    // refused with the same warning.
+    RecordFile probe(1);
+    if (probe.Open(file) != 0) {
+      ShowMessageBox("Указанного файла нет", MessageKind::Warning);
+      result.Opened = false;
+      return result;
+    }
+  }
+  std::string_view bytes;
+  std::unique_ptr<FileView> view;
+  try {
+    view = std::make_unique<FileView>(file);
+  } catch (const std::system_error& e) {
+    throw IoError::FromErrno(e.code().value());
+  }
+  bytes = view->Bytes();
+
+  // Built aside, so that a problem or a cancel leaves the register whole.
+  BanksStorage loaded(0);
+  std::int64_t lines = 0;
+  for (const char* p = bytes.data();
+       (p = static_cast<const char*>(std::memchr(p, '\n', bytes.data() + bytes.size() - p))); ++p)
+    ++lines;
+  loaded.Reserve(lines);
+  std::string encoded;
+  const auto sink = [&](const CsvRow& row, CsvIssues& problems) {
+    const std::string_view texts[3] = {row.Name, row.Address, row.Status};
+    for (std::size_t f = 0; f < 3; ++f) {
+      encoded.clear();
+      const std::size_t at = EncodeCp1251Exact(texts[f], encoded);
+      if (at == std::string_view::npos) continue;
+      bank_record::TextFit fit;
+      fit.Problem = bank_record::TextFit::NotInCodePage;
+      fit.At = at;
+      problems.Add(row.Line, bank_fields::kTitles[f], TextFitMessage(fit, bank_fields::kAreas[f], texts[f]));
+    }
+    if (problems.Empty() && row.NumbersRead)
+      loaded.Add(row.Name, row.Address, row.Status, row.Percent, row.Capital);
+  };
+  CsvReading reading = ReadBankCsv(bytes, sink, progress);
+  result.ProblemCount = reading.Problems.Count;
+  result.Problems = std::move(reading.Problems.First);
+  if (result.ProblemCount != 0) return result;
+  result.Banks = loaded.Count();
+  storage = std::move(loaded);
+  return result;
+}
+
+std::string CsvProblemsMessage(const std::filesystem::path& file, const CsvLoadResult& result) {
+  std::string text = "Файл «" + file.filename().string() + "» не загружен, банки остались прежними: " +
+                     RussianCount(result.ProblemCount, "ошибка", "ошибки", "ошибок") + ".";
+  const std::size_t shown = std::min(result.Problems.size(), kShownInBox);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const CsvIssue& problem = result.Problems[i];
+    text += "\nСтрока " + std::to_string(problem.Line);
+    if (!problem.Field.empty()) text += ", " + problem.Field;
+    text += ": " + problem.What;
+  }
+  const std::int64_t rest = result.ProblemCount - static_cast<std::int64_t>(shown);
+  if (rest > 0) text += "\nи ещё " + std::to_string(rest);
+  return text;
+}

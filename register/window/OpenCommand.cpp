@@ -1,0 +1,95 @@
+#include "OpenCommand.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+#include <optional>
+#include <utility>
+
+#include "OpenFileDialog.h"
+
+namespace {
+
+const QStringList kTypes = {QStringLiteral("Файлы банков (*.txt)"), QStringLiteral("CSV (*.csv)"),
+                            QStringLiteral("Все файлы (*)")};
+
+// The first local file of a drag, if it carries one.
+std::optional<QString> DraggedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return std::nullopt;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) return url.toLocalFile();
+  return std::nullopt;
+}
+
+class FileDrops : public QObject {
+ public:
+  FileDrops(QWidget* window, std::function<bool()> allowed, std::function<void(const QString&)> open)
+      : QObject(window), allowed_(std::move(allowed)), open_(std::move(open)) {}
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!DraggedFile(drag->mimeData())) return false;
+        if (allowed_())
+          drag->acceptProposedAction();
+        else
+          drag->ignore();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const std::optional<QString> file = DraggedFile(drop->mimeData());
+        if (!file) return false;
+        if (!allowed_()) {
+          drop->ignore();
+          return true;
+        }
+        drop->acceptProposedAction();
+        open_(*file);
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  std::function<bool()> allowed_;
+  std::function<void(const QString&)> open_;
+};
+
+}  // namespace
+
+QAction* AddOpenAction(QWidget* window, QWidget* grid, std::function<QString()> current,
+                       std::function<void(const QString&)> open) {
+  auto* action = new QAction(QStringLiteral("Открыть…"), window);
+  action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  action->setShortcutContext(Qt::WindowShortcut);
+  action->setEnabled(false);
+  QObject::connect(action, &QAction::triggered, window,
+                   [window, current = std::move(current), open = std::move(open)] {
+                     // A name without a folder lies in the current folder.
+                     const QString folder = QFileInfo(current()).absolutePath();
+                     const std::optional<QString> file =
+                         AskOpenFileName(window, QStringLiteral("Открыть"), folder, kTypes);
+                     if (file) open(QDir::toNativeSeparators(*file));
+                   });
+  window->addAction(action);
+  grid->addAction(action);
+  return action;
+}
+
+void AcceptFileDrops(QWidget* window, std::function<bool()> allowed, std::function<void(const QString&)> open) {
+  auto* filter = new FileDrops(window, std::move(allowed), std::move(open));
+  window->setAcceptDrops(true);
+  window->installEventFilter(filter);
+  for (QLineEdit* edit : window->findChildren<QLineEdit*>()) edit->installEventFilter(filter);
+}
