@@ -23,7 +23,8 @@ class BanksStorage {
   std::int32_t Count() const { return count_; }
   // Appends a bank behind the live ones, discarding every inactive entry.
   // The texts are capitalised as a new Bankz's are. A failure (memory)
-  // leaves the register as it was.
+  // leaves the register as it was. The texts may be this register's own
+  // (Item(i).Texts()).
   void Add(std::string_view name, std::string_view address, std::string_view status,
            std::int32_t percent, std::int32_t capital);
   // The same with the texts in Windows-1251, decoded on the way in, as a
