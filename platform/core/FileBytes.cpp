@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -38,6 +39,21 @@ void WriteAll(int fd, std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+// Bytes written between two steps of writing back.
+constexpr std::uint64_t kWriteBackBytes = std::uint64_t{8} << 20;
+
+// Bytes of the target's name that the temporary name keeps, so that a file
+// left by a crash shows what it was for. With the dot and the random part it
+// stays far below the 255 bytes a name may have, however long the target's.
+constexpr std::size_t kNameKept = 32;
+
+// ".<start of the name>.XXXXXX", cut between UTF-8 characters.
+std::string TemporaryName(const std::string& name) {
+  std::size_t kept = std::min(name.size(), kNameKept);
+  while (kept > 0 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
+  return "." + name.substr(0, kept) + ".XXXXXX";
 }
 
 mode_t CurrentUmask() {
@@ -110,10 +126,7 @@ FileReplacer::FileReplacer(const std::filesystem::path& file) : file_(file) {
   // file would get, or the old file's.
   mode_ = exists ? (existing.st_mode & 07777) : (0666 & ~CurrentUmask());
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-  std::string hidden = ".";
-  hidden += file.filename().string();
-  hidden += ".XXXXXX";
-  const std::string pattern = (folder / hidden).string();
+  const std::string pattern = (folder / TemporaryName(file.filename().string())).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   fd_ = ::mkstemp(name.data());
@@ -126,7 +139,23 @@ FileReplacer::~FileReplacer() {
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
-void FileReplacer::Write(std::string_view bytes) { WriteAll(fd_, bytes); }
+void FileReplacer::Write(std::string_view bytes) {
+  WriteAll(fd_, bytes);
+  written_ += bytes.size();
+  // Writing back to disk is started every few mebibytes and waited for one
+  // step later, so that the wait is spread over the writes, between which
+  // the caller reports progress, and the final sync finds little left. A
+  // file system without it just leaves everything to the sync.
+  if (written_ - started_ >= kWriteBackBytes) {
+    ::sync_file_range(fd_, static_cast<off_t>(started_), static_cast<off_t>(written_ - started_),
+                      SYNC_FILE_RANGE_WRITE);
+    if (started_ > waited_)
+      ::sync_file_range(fd_, static_cast<off_t>(waited_), static_cast<off_t>(started_ - waited_),
+                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    waited_ = started_;
+    started_ = written_;
+  }
+}
 
 void FileReplacer::Commit() {
   if (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) Fail(errno);
