@@ -43,6 +43,11 @@ std::chrono::milliseconds ProgressDialog::SetDelay(std::chrono::milliseconds del
 
 bool ProgressDialog::Report(std::int64_t done, std::int64_t total) {
   if (cancelled_) return false;
+  Advance(done, total);
+  return !cancelled_;
+}
+
+void ProgressDialog::Advance(std::int64_t done, std::int64_t total) {
   const qint64 now = clock_.elapsed();
   if (!dialog_ && !noticeShown_ && now >= Delay().count()) {
     Show();
@@ -50,7 +55,6 @@ bool ProgressDialog::Report(std::int64_t done, std::int64_t total) {
   } else if (now - lastPump_ >= kPumpMs) {
     Pump(done, total);
   }
-  return !cancelled_;
 }
 
 void ProgressDialog::Show() {
