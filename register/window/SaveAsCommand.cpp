@@ -8,12 +8,17 @@
 
 #include "BankFields.h"
 #include "ErrorBox.h"
+#include "ProgressDialog.h"
 #include "QuestionBox.h"
 #include "SaveFileDialog.h"
 #include "SaveRegister.h"
 #include "TextFitMessage.h"
 
 namespace {
+
+// Both the check of the texts and the writing: "Отмена" in either saves
+// nothing.
+const QString kSaving = QStringLiteral("Сохранение банков…");
 
 const QStringList kTypes = {QStringLiteral("Файл банков (*.txt)"), QStringLiteral("CSV (*.csv)")};
 
@@ -49,9 +54,14 @@ void SaveRegisterAs(QWidget* parent, const BanksStorage& storage) {
     if (!choice) return;
     const RegisterFormat format = choice->Type == 1 ? RegisterFormat::Csv : RegisterFormat::BankFile;
     if (format == RegisterFormat::BankFile) {
-      const UnfitTexts unfit = FindUnfitTexts(storage);
+      UnfitTexts unfit;
+      {
+        ProgressDialog progress(parent, kSaving);
+        unfit = FindUnfitTexts(storage, &progress);
+      }
       if (unfit.Count > 0 && !AskQuestion(CutQuestion(unfit))) return;
     }
-    SaveRegister(storage, QFile::encodeName(choice->File).toStdString(), format);
+    ProgressDialog progress(parent, kSaving);
+    SaveRegister(storage, QFile::encodeName(choice->File).toStdString(), format, &progress);
   });
 }

@@ -14,6 +14,7 @@ QAction* AddSaveAsAction(QWidget* window, QWidget* grid, std::function<const Ban
 
 // Asks for a file and its type, then writes the register's live banks there.
 // For a bank file whose texts do not all fit, asks first whether to cut them
-// or save nothing. A write error shows the error box; the file stays as it
-// was.
+// or save nothing. Long saves show "Сохранение банков…" with "Отмена". A
+// write error shows the error box; an error or "Отмена" leaves the file as
+// it was.
 void SaveRegisterAs(QWidget* parent, const BanksStorage& storage);
