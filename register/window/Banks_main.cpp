@@ -11,6 +11,7 @@
 #include "BankRows.h"
 #include "ButtonKeys.h"
 #include "CatchFile.h"
+#include "CopyLimitText.h"
 #include "ErrorBox.h"
 #include "FormLook.h"
 #include "MessageBox.h"
@@ -71,6 +72,7 @@ TForm1::TForm1(QWidget* parent)
   PressButtonsWithEnter(this);
 
   SaveAs = AddSaveAsAction(this, ui->StringGrid1, [this] { return BanksArray.get(); });
+  ui->StringGrid1->SetCopyLimitText(CopyLimitText);
 
   FormCreate();
 }
