@@ -7,6 +7,7 @@
 // carrying the system's error number.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,7 +41,9 @@ class FileReplacer {
   FileReplacer(const FileReplacer&) = delete;
   FileReplacer& operator=(const FileReplacer&) = delete;
   void Write(std::string_view bytes);
-  void Commit();
+  // `waiting`, when given, is called every few milliseconds while the sync
+  // runs beside (a caller keeps its window painting).
+  void Commit(const std::function<void()>& waiting = {});
 
  private:
   std::filesystem::path file_;

@@ -16,6 +16,8 @@ namespace {
 
 // Banks between two progress reports: a few milliseconds at most.
 constexpr std::int32_t kReportEvery = 16384;
+// Banks whose texts are asked for before they are read.
+constexpr std::int32_t kAhead = 32;
 // Bytes built before they are handed on; a file is never built whole.
 constexpr std::size_t kPiece = std::size_t{1} << 20;
 
@@ -26,6 +28,7 @@ void ForEachLiveBank(const BanksStorage& storage, Progress* progress, Visit&& vi
   const std::int32_t count = storage.Count();
   for (std::int32_t i = 0; i < count; ++i) {
     if (i % kReportEvery == 0) ReportProgress(progress, i, count);
+    storage.Prefetch(i + kAhead);
     const auto bank = storage.Item(i);
     const auto name = bank.GetName();
     const auto address = bank.GetAddress();
@@ -116,7 +119,8 @@ void SaveRegister(const BanksStorage& storage, const std::filesystem::path& file
     BuildRegisterFile(storage, format, progress, [&](std::string_view piece) { out.Write(piece); });
     // The last chance to stop: the old file is still in place.
     ReportProgress(progress, storage.Count(), storage.Count());
-    out.Commit();
+    // The sync runs beside; the window keeps painting meanwhile.
+    out.Commit([&] { ReportWithoutStop(progress, storage.Count(), storage.Count()); });
   } catch (const std::system_error& e) {
     throw IoError::FromErrno(e.code().value());
   }
