@@ -32,6 +32,8 @@ class BankTexts {
   std::uint64_t AppendFrom(const BankTexts& from, std::uint64_t offset);
 
   Stored At(std::uint64_t offset) const;
+  // Asks for the memory of a bank's texts, for a read soon after.
+  void Prefetch(std::uint64_t offset) const { __builtin_prefetch(bytes_.data() + offset); }
   // Appends one of the texts At gives, as UTF-8.
   static void AppendUtf8(std::string& out, std::string_view stored, bool utf8);
   // The bytes that one bank's texts take here.

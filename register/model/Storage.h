@@ -50,6 +50,10 @@ class BanksStorage {
   // The bank at a position, 0 <= i < Length() (a placeholder included);
   // valid until the register changes.
   BankView Item(std::int32_t i) const;
+  // A hint that Item(i) is read soon. After a sort the banks' texts lie in
+  // no particular order, so a caller going through the banks asks for them a
+  // few dozen banks ahead, and the reads wait for memory all at once.
+  void Prefetch(std::int32_t i) const;
 
   // Room for this many banks without reallocation; only a hint, so a
   // request that memory cannot meet is ignored.
