@@ -13,9 +13,10 @@ std::chrono::milliseconds& Delay() {
   return delay;
 }
 
-// Often enough for painting and for "Отмена" to feel immediate, seldom
-// enough to cost the work nothing.
-constexpr qint64 kPumpMs = 50;
+// Often enough that the window never goes 100 ms without its events, even
+// when a shared machine delays the next report; seldom enough to cost the
+// work nothing.
+constexpr qint64 kPumpMs = 25;
 constexpr int kSteps = 1000;
 
 }  // namespace
