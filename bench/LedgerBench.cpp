@@ -22,9 +22,13 @@
 //           fresh buffer (plain, and backed by huge pages) in the same
 //           process; the process's minor page faults up to the end of the
 //           load; the peak memory against the file's size
+//   gaps    the window at 10,000,000 and 24,000,000 banks (EventGaps.h):
+//           the longest stretch without an event-processing turn during
+//           each command, against 100 ms; the click to the progress dialog,
+//           against 600 ms; "Сохранить как…" / "Загрузить" of that file
 // Runs offscreen; the bank files live in the temporary folder for the run.
 // By hand: ledger_bench --write FILE BANKS, then ledger_bench --e2e FILE
-// BANKS (under perf, for instance).
+// BANKS (under perf, for instance) or ledger_bench --gaps FILE BANKS.
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -61,6 +65,7 @@
 #include "Banks_main.h"
 #include "CatchFile.h"
 #include "CsvRegisterLoad.h"
+#include "EventGaps.h"
 #include "FileBytes.h"
 #include "MessageRecorder.h"
 #include "Numbers.h"
@@ -73,6 +78,9 @@ namespace {
 
 constexpr std::int32_t kMillion = 1'000'000;
 constexpr std::int32_t kTenMillion = 10'000'000;
+// The largest register the event gaps are measured at: about 1.4 GB, and
+// twice that while a load replaces it.
+constexpr std::int32_t kGapsBanks = 24'000'000;
 constexpr std::int32_t kExchangeBanks = 20'000;
 
 // ---------------------------------------------------------------- data
@@ -709,6 +717,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc == 4 && std::strcmp(argv[1], "--e2e") == 0)
     return RunEndToEnd(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
+  if (argc == 4 && std::strcmp(argv[1], "--gaps") == 0)
+    return RunEventGaps(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
   // The bench's file alone, for profiling a run of --e2e by hand.
   if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
     WriteBenchFile(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
@@ -744,6 +754,15 @@ int main(int argc, char** argv) {
   const double file10mMb = static_cast<double>(fs::file_size(data.file10m)) / 1e6;
   const double fileMb = static_cast<double>(fs::file_size(data.file)) / 1e6;
   const Figures e2e10 = BestOfTwo(argv[0], data.file10m, kTenMillion);
+  const auto gapsOf = [&](const fs::path& file, std::int32_t banks) {
+    return InChild(std::string("'") + argv[0] + "' --gaps '" + file.string() + "' " + std::to_string(banks));
+  };
+  const Figures gaps10 = gapsOf(data.file10m, kTenMillion);
+  fs::remove(data.file10m);
+  const fs::path fileGaps = data.dir / "BanksGaps.txt";
+  std::fprintf(stderr, "writing %d records to %s\n", kGapsBanks, fileGaps.c_str());
+  WriteBenchFile(fileGaps, kGapsBanks);
+  const Figures gaps24 = gapsOf(fileGaps, kGapsBanks);
   fs::remove_all(data.dir);
 
   std::printf("\n== ratios (same run)\n");
@@ -816,7 +835,10 @@ int main(int argc, char** argv) {
   PrintGoal("peak memory 1M / file", Figure(e2e, "kb peak") * 1024 / 1e6, fileMb, 3, "MB");
   PrintGoal("peak memory 10M / file", Figure(e2e10, "kb peak") * 1024 / 1e6, file10mMb, 3, "MB");
 
-  const bool e2eOk = EndToEndOk(e2e) && EndToEndOk(e2e10);
+  PrintEventGaps(gaps10, "10,000,000 banks");
+  PrintEventGaps(gaps24, "24,000,000 banks");
+
+  const bool e2eOk = EndToEndOk(e2e) && EndToEndOk(e2e10) && EndToEndOk(gaps10) && EndToEndOk(gaps24);
   benchmark::Shutdown();
   return e2eOk ? 0 : 1;
 }

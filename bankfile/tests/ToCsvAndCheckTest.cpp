@@ -103,6 +103,24 @@ TEST(ToCsv, UnreadableFile) {
   EXPECT_EQ(r.Err, "bankfile: не удалось прочитать «.»: это папка, а не файл\n");
 }
 
+// Output names as long as a folder takes (254 bytes here), both ways, over
+// an older file too: the temporary file beside them must fit as well.
+TEST(RoundTrip, LongestOutputNamesAreWritten) {
+  TempFolder dir;
+  std::string stem;
+  for (int i = 0; i < 125; ++i) stem += "Б";
+  const std::string csv = stem + ".csv", banks = stem + ".txt";
+  WriteBankFile(dir.File("Banks.txt"), {{"вега", "центр", "частный", 5, 100}});
+  dir.Write(banks, "old");
+  ToolResult r = RunTool(dir.Path(), {"to-csv", "Banks.txt", "-o", csv});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(dir.Read(csv), kHeader + "вега,центр,частный,5,100\r\n");
+  r = RunTool(dir.Path(), {"from-csv", csv, "-o", banks});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(dir.Read(banks), dir.Read("Banks.txt"));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Banks.txt", csv, banks}));
+}
+
 // to-csv then from-csv gives back every byte of a file whose unused bytes
 // are zero, whatever bytes its texts hold.
 TEST(RoundTrip, GeneratedFilesComeBackByteForByte) {

@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -38,6 +42,42 @@ void WriteAll(int fd, std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+// Bytes written that may still wait to be written back.
+constexpr std::uint64_t kWriteBackBytes = std::uint64_t{16} << 20;
+
+// Bytes of the target's name that the temporary name keeps, so that a file
+// left by a crash shows what it was for. With the dot and the random part it
+// stays far below the 255 bytes a name may have, however long the target's.
+constexpr std::size_t kNameKept = 32;
+
+// ".<start of the name>.XXXXXX", cut between UTF-8 characters.
+std::string TemporaryName(const std::string& name) {
+  std::size_t kept = std::min(name.size(), kNameKept);
+  while (kept > 0 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
+  std::string temporary = ".";
+  temporary.append(name, 0, kept);
+  temporary += ".XXXXXX";
+  return temporary;
+}
+
+// Runs a call that may block for long (a sync flushes the disk's own cache,
+// however little is left to write) on a thread of its own when there is
+// someone waiting, who is called every few milliseconds until it is done.
+int Waiting(const std::function<int()>& call, const std::function<void()>& waiting) {
+  if (!waiting) return call();
+  std::promise<int> result;
+  std::future<int> done = result.get_future();
+  std::thread worker([&] { result.set_value(call()); });
+  try {
+    while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) waiting();
+  } catch (...) {
+    worker.join();
+    throw;
+  }
+  worker.join();
+  return done.get();
 }
 
 mode_t CurrentUmask() {
@@ -110,10 +150,7 @@ FileReplacer::FileReplacer(const std::filesystem::path& file) : file_(file) {
   // file would get, or the old file's.
   mode_ = exists ? (existing.st_mode & 07777) : (0666 & ~CurrentUmask());
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-  std::string hidden = ".";
-  hidden += file.filename().string();
-  hidden += ".XXXXXX";
-  const std::string pattern = (folder / hidden).string();
+  const std::string pattern = (folder / TemporaryName(file.filename().string())).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   fd_ = ::mkstemp(name.data());
@@ -126,11 +163,28 @@ FileReplacer::~FileReplacer() {
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
-void FileReplacer::Write(std::string_view bytes) { WriteAll(fd_, bytes); }
+void FileReplacer::Write(std::string_view bytes) {
+  WriteAll(fd_, bytes);
+  written_ += bytes.size();
+  // Writing back to disk starts as soon as a piece is written, and the
+  // writer waits for what lies more than a few mebibytes behind: the disk
+  // stays busy, the wait is spread over the writes, between which the
+  // caller reports progress, and the final sync finds little left. A file
+  // system without it leaves everything to the sync.
+  ::sync_file_range(fd_, static_cast<off_t>(started_), static_cast<off_t>(written_ - started_),
+                    SYNC_FILE_RANGE_WRITE);
+  started_ = written_;
+  if (written_ - waited_ > kWriteBackBytes) {
+    const std::uint64_t upTo = written_ - kWriteBackBytes;
+    ::sync_file_range(fd_, static_cast<off_t>(waited_), static_cast<off_t>(upTo - waited_),
+                      SYNC_FILE_RANGE_WAIT_BEFORE);
+    waited_ = upTo;
+  }
+}
 
-void FileReplacer::Commit() {
+void FileReplacer::Commit(const std::function<void()>& waiting) {
   if (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) Fail(errno);
-  if (::fsync(fd_) != 0) Fail(errno);
+  if (const int err = Waiting([fd = fd_] { return ::fsync(fd) != 0 ? errno : 0; }, waiting)) Fail(err);
   const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0) Fail(errno);
   if (::rename(temporary_.c_str(), file_.c_str()) != 0) Fail(errno);
@@ -138,7 +192,7 @@ void FileReplacer::Commit() {
   // The rename itself on disk; a failure here loses nothing already written.
   const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : ".";
   Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.Get() >= 0) ::fsync(dir.Get());
+  if (dir.Get() >= 0) Waiting([fd = dir.Get()] { return ::fsync(fd); }, waiting);
 }
 
 void WriteFileReplacing(const std::filesystem::path& file, std::string_view bytes) {

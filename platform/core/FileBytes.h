@@ -1,10 +1,13 @@
 #pragma once
 // Whole files in and out. Writing replaces a file only once the new content
-// is complete and on disk: it goes to a temporary file in the same folder,
-// which is then renamed over the target, so that a failure at any point
+// is complete and on disk: it goes to a temporary file in the same folder
+// (a short name, so that any name the folder takes can be written), which is
+// then renamed over the target, so that a failure at any point
 // leaves the target exactly as it was. Failures throw std::system_error
 // carrying the system's error number.
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,13 +41,20 @@ class FileReplacer {
   FileReplacer(const FileReplacer&) = delete;
   FileReplacer& operator=(const FileReplacer&) = delete;
   void Write(std::string_view bytes);
-  void Commit();
+  // `waiting`, when given, is called every few milliseconds while the sync
+  // runs beside (a caller keeps its window painting).
+  void Commit(const std::function<void()>& waiting = {});
 
  private:
   std::filesystem::path file_;
   std::filesystem::path temporary_;
   int fd_ = -1;
   unsigned mode_ = 0;
+  // Bytes written; those before started_ are being written back, those
+  // before waited_ are on disk.
+  std::uint64_t written_ = 0;
+  std::uint64_t started_ = 0;
+  std::uint64_t waited_ = 0;
 };
 
 // An existing target keeps its permissions; one that exists but may not be

@@ -9,6 +9,9 @@ class Progress {
   virtual ~Progress() = default;
   // `done` of `total` steps (total 0: not known). Returns false to stop.
   virtual bool Report(std::int64_t done, std::int64_t total) = 0;
+  // The same from work past its last chance to stop, which goes on whatever
+  // the answer; a window keeps painting.
+  virtual void Advance(std::int64_t /*done*/, std::int64_t /*total*/) {}
 };
 
 // Thrown by work told to stop; the work has then changed nothing. A command
@@ -22,4 +25,9 @@ class Cancelled : public std::exception {
 // to stop.
 inline void ReportProgress(Progress* progress, std::int64_t done, std::int64_t total) {
   if (progress && !progress->Report(done, total)) throw Cancelled();
+}
+
+// Reports work that can no longer stop.
+inline void ReportWithoutStop(Progress* progress, std::int64_t done, std::int64_t total) {
+  if (progress) progress->Advance(done, total);
 }

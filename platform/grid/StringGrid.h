@@ -4,6 +4,7 @@
 // cells never assigned cost nothing).
 #include <QAbstractScrollArea>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 namespace grid {
 class RowSource;
 }
+class Progress;
 
 class StringGrid : public QAbstractScrollArea {
   Q_OBJECT
@@ -97,11 +99,18 @@ class StringGrid : public QAbstractScrollArea {
   // Where a cell lies in the viewport; empty when it is scrolled out of view.
   QRect CellRect(int col, int row) const;
 
-  // The selected cells as lines of tab-separated cells (CellsText.h).
-  std::string SelectionText() const;
-  // Ctrl+C, Ctrl+Insert, "Копировать": the selected cells to the clipboard;
-  // refused with a beep beyond 20 million cells.
-  void CopySelection() const;
+  // The selected cells as lines of tab-separated cells (CellsText.h). With
+  // a progress, Cancelled may be thrown.
+  std::string SelectionText(Progress* progress = nullptr) const;
+  // Ctrl+C, Ctrl+Insert, "Копировать": the selected cells to the clipboard,
+  // a long copy showing its progress with "Отмена". Beyond MaxCopyCells an
+  // Information box says why nothing was copied.
+  void CopySelection();
+  static int64_t MaxCopyCells();
+  // The text of that box, for the number of cells selected and the limit;
+  // the window can name what it offers instead. Without one the box gives
+  // both numbers alone.
+  void SetCopyLimitText(std::function<std::string(int64_t cells, int64_t limit)> text);
   // Ctrl+A, "Выделить всё": every cell but the fixed ones.
   void SelectAll();
 
@@ -138,4 +147,5 @@ class StringGrid : public QAbstractScrollArea {
   struct Impl;
   std::unique_ptr<Impl> d;
   bool updating_ = false;
+  std::function<std::string(int64_t cells, int64_t limit)> copyLimitText_;
 };

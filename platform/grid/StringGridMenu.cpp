@@ -7,15 +7,33 @@
 #include <QMimeData>
 #include <QShortcut>
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "CellsText.h"
+#include "ErrorBox.h"
+#include "MessageBox.h"
+#include "ProgressDialog.h"
 #include "StringGridImpl.h"
 
 namespace {
 
-// Beyond this the text would take seconds and gigabytes to build (the grid
-// may have 2^31 rows); such a copy is refused.
-constexpr int64_t kMaxCopyCells = 20'000'000;
+// All six columns of ten million banks: the text then takes several hundred
+// megabytes, and as much again each time a program asks the clipboard for
+// it. Beyond this (the grid may have 2^31 rows) a copy is refused, saying
+// why.
+constexpr int64_t kMaxCopyCells = 60'000'000;
+
+// Rows between two progress reports, unless their text grew by a piece
+// first: a row's cells may be long.
+constexpr int kReportRows = 1024;
+constexpr size_t kReportBytes = size_t{1} << 20;
+
+// What a refused copy says when the window has put no text of its own.
+std::string DefaultCopyLimitText(int64_t cells, int64_t limit) {
+  return "Выделено ячеек: " + std::to_string(cells) + ".\nНаибольшее число ячеек для копирования: " +
+         std::to_string(limit) + ".";
+}
 
 int64_t CellCount(const QRect& range) { return int64_t{range.width()} * range.height(); }
 
@@ -73,7 +91,7 @@ void StringGrid::InstallCommands() {
       [this] { ShowMenu(MenuPlace()); });
 }
 
-std::string StringGrid::SelectionText() const {
+std::string StringGrid::SelectionText(Progress* progress) const {
   const QRect range = Selection();
   CellsText text;
   std::string buffer;
@@ -85,17 +103,38 @@ std::string StringGrid::SelectionText() const {
   for (int i = 0; i < samples; ++i)
     sampled += d->RowCells(range.top() + int(int64_t{rows} * i / samples), buffer).size() + 1;
   text.Reserve(size_t(double(sampled) / samples * rows * 1.1) + size_t(range.width()) * rows);
-  for (int row = range.top(); row <= range.bottom(); ++row)
+  size_t reported = 0;
+  for (int row = range.top(); row <= range.bottom(); ++row) {
     text.Row(CellRange(d->RowCells(row, buffer), range.left(), range.width()), range.width());
+    if ((row - range.top()) % kReportRows == 0 || text.Text().size() - reported >= kReportBytes) {
+      reported = text.Text().size();
+      ReportProgress(progress, row - range.top(), rows);
+    }
+  }
   return text.Take();
 }
 
-void StringGrid::CopySelection() const {
-  if (CellCount(Selection()) > kMaxCopyCells) {
-    QApplication::beep();
+int64_t StringGrid::MaxCopyCells() { return kMaxCopyCells; }
+
+void StringGrid::SetCopyLimitText(std::function<std::string(int64_t cells, int64_t limit)> text) {
+  copyLimitText_ = std::move(text);
+}
+
+void StringGrid::CopySelection() {
+  const int64_t cells = CellCount(Selection());
+  if (cells > kMaxCopyCells) {
+    ShowMessageBox(copyLimitText_ ? copyLimitText_(cells, kMaxCopyCells) : DefaultCopyLimitText(cells, kMaxCopyCells),
+                   MessageKind::Information);
     return;
   }
-  QGuiApplication::clipboard()->setMimeData(new PlainText(SelectionText()));
+  HandleErrors([&] {
+    std::string copied;
+    {
+      ProgressDialog progress(this, QStringLiteral("Копирование ячеек…"));
+      copied = SelectionText(&progress);
+    }
+    QGuiApplication::clipboard()->setMimeData(new PlainText(std::move(copied)));
+  });
 }
 
 // The current cell goes to the first cell that is not fixed, the other
@@ -126,7 +165,6 @@ void StringGrid::ShowMenu(const QPoint& globalPos) {
   QAction* copy = menu->addAction(QStringLiteral("Копировать"), this, [this] { CopySelection(); });
   copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
   copy->setShortcutVisibleInContextMenu(true);
-  copy->setEnabled(CellCount(Selection()) <= kMaxCopyCells);
   QAction* all = menu->addAction(QStringLiteral("Выделить всё"), this, [this] { SelectAll(); });
   all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
   all->setShortcutVisibleInContextMenu(true);

@@ -13,9 +13,10 @@ std::chrono::milliseconds& Delay() {
   return delay;
 }
 
-// Often enough for painting and for "Отмена" to feel immediate, seldom
-// enough to cost the work nothing.
-constexpr qint64 kPumpMs = 50;
+// Often enough that the window never goes 100 ms without its events, even
+// when a shared machine delays the next report; seldom enough to cost the
+// work nothing.
+constexpr qint64 kPumpMs = 25;
 constexpr int kSteps = 1000;
 
 }  // namespace
@@ -43,6 +44,11 @@ std::chrono::milliseconds ProgressDialog::SetDelay(std::chrono::milliseconds del
 
 bool ProgressDialog::Report(std::int64_t done, std::int64_t total) {
   if (cancelled_) return false;
+  Advance(done, total);
+  return !cancelled_;
+}
+
+void ProgressDialog::Advance(std::int64_t done, std::int64_t total) {
   const qint64 now = clock_.elapsed();
   if (!dialog_ && !noticeShown_ && now >= Delay().count()) {
     Show();
@@ -50,7 +56,6 @@ bool ProgressDialog::Report(std::int64_t done, std::int64_t total) {
   } else if (now - lastPump_ >= kPumpMs) {
     Pump(done, total);
   }
-  return !cancelled_;
 }
 
 void ProgressDialog::Show() {

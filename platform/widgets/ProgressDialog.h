@@ -23,6 +23,7 @@ class ProgressDialog final : public Progress {
   ProgressDialog& operator=(const ProgressDialog&) = delete;
 
   bool Report(std::int64_t done, std::int64_t total) override;
+  void Advance(std::int64_t done, std::int64_t total) override;
 
   // How long work runs before the dialog shows (500 ms unless changed);
   // returns the previous delay. For tests that need the dialog at once.

@@ -3,11 +3,14 @@
 // or as CSV. Placeholders and removed banks are never written.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "BankRecord.h"
 
 class BanksStorage;
+class Progress;
 
 enum class RegisterFormat { BankFile, Csv };
 
@@ -22,13 +25,22 @@ struct UnfitTexts {
   std::string Text;
 };
 
-UnfitTexts FindUnfitTexts(const BanksStorage& storage);
+// With a progress, Cancelled may be thrown.
+UnfitTexts FindUnfitTexts(const BanksStorage& storage, Progress* progress = nullptr);
 
-// The bank file's bytes; texts that do not fit are cut at their room, and
-// characters the code page lacks become "?".
+// The file's bytes, handed to `put` piece by piece (about a mebibyte each)
+// as they are made; texts that do not fit a bank file are cut at their room,
+// and characters the code page lacks become "?". With a progress, Cancelled
+// may be thrown between pieces.
+void BuildRegisterFile(const BanksStorage& storage, RegisterFormat format, Progress* progress,
+                       const std::function<void(std::string_view)>& put);
+
+// The whole file's bytes at once.
 std::string RegisterAsBankFile(const BanksStorage& storage);
 std::string RegisterAsCsv(const BanksStorage& storage);
 
-// Writes through a temporary file and a rename; an error (IoError) leaves
-// the file as it was.
-void SaveRegister(const BanksStorage& storage, const std::filesystem::path& file, RegisterFormat format);
+// Writes through a temporary file and a rename, piece by piece, reporting
+// by banks written; an error (IoError) or a stop (Cancelled) leaves the file
+// as it was and nothing beside it.
+void SaveRegister(const BanksStorage& storage, const std::filesystem::path& file, RegisterFormat format,
+                  Progress* progress = nullptr);

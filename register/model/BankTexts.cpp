@@ -50,7 +50,7 @@ char* BankTexts::Extend(std::size_t name, std::size_t address, std::size_t statu
 }
 
 std::uint64_t BankTexts::Append(std::string_view name, std::string_view address, std::string_view status) {
-  if (Holds(name.data()) || Holds(address.data()) || Holds(status.data())) {
+  if (HoldsAny(name, address, status)) {
     // Texts of this store would move when it grows: copied first.
     const std::string copies[3] = {std::string(name), std::string(address), std::string(status)};
     return Append(copies[0], copies[1], copies[2]);
@@ -67,6 +67,10 @@ std::uint64_t BankTexts::Append(std::string_view name, std::string_view address,
 }
 
 std::uint64_t BankTexts::AppendCp1251(std::string_view name, std::string_view address, std::string_view status) {
+  if (HoldsAny(name, address, status)) {
+    const std::string copies[3] = {std::string(name), std::string(address), std::string(status)};
+    return AppendCp1251(copies[0], copies[1], copies[2]);
+  }
   std::uint64_t offset;
   char* to = Extend(name.size(), address.size(), status.size(), false, offset);
   const bool capitalise = CapitalisesTexts(name, address, status);
@@ -83,7 +87,9 @@ std::uint64_t BankTexts::AppendCp1251(std::string_view name, std::string_view ad
 std::uint64_t BankTexts::AppendFrom(const BankTexts& from, std::uint64_t offset) {
   const std::size_t size = from.SizeAt(offset);
   const std::uint64_t at = bytes_.size();
-  std::memcpy(bytes_.extend(size), from.bytes_.data() + offset, size);
+  // Grown first, then read: `from` may be this store, which growing moves.
+  char* to = bytes_.extend(size);
+  std::memcpy(to, from.bytes_.data() + offset, size);
   return at;
 }
 

@@ -4,7 +4,8 @@
 // encoding), then the three texts back to back. Banks from a bank file keep
 // their Windows-1251 bytes, one per character, and are decoded when read;
 // banks typed in keep their UTF-8. A bank is known by the offset of its
-// texts. Appending gives the strong guarantee.
+// texts. Appending gives the strong guarantee, and takes texts that lie in
+// the store itself.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,6 +32,8 @@ class BankTexts {
   std::uint64_t AppendFrom(const BankTexts& from, std::uint64_t offset);
 
   Stored At(std::uint64_t offset) const;
+  // Asks for the memory of a bank's texts, for a read soon after.
+  void Prefetch(std::uint64_t offset) const { __builtin_prefetch(bytes_.data() + offset); }
   // Appends one of the texts At gives, as UTF-8.
   static void AppendUtf8(std::string& out, std::string_view stored, bool utf8);
   // The bytes that one bank's texts take here.
@@ -43,6 +46,10 @@ class BankTexts {
  private:
   bool Holds(const char* p) const {
     return bytes_.size() != 0 && p >= bytes_.data() && p < bytes_.data() + bytes_.size();
+  }
+  // Whether any of the texts lies in this store, which appending may move.
+  bool HoldsAny(std::string_view a, std::string_view b, std::string_view c) const {
+    return Holds(a.data()) || Holds(b.data()) || Holds(c.data());
   }
   char* Extend(std::size_t name, std::size_t address, std::size_t status, bool utf8, std::uint64_t& offset);
 

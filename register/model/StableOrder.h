@@ -5,7 +5,10 @@
 // groups, small enough to stay in the cache, is then sorted by the lower
 // bytes, least significant first. The items are moved in sequential sweeps,
 // never one by one along a permutation, and besides the output only room
-// for the largest group is needed.
+// for the largest group is needed. Every loop reports by the work it has
+// done, never by whole groups, so that no stretch goes without a report
+// whatever the keys; fresh memory is touched in reported steps too, as its
+// first touch can cost more than the sorting.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -19,8 +22,10 @@ namespace stable_order {
 // Items between two reports: a few milliseconds of work at most.
 inline constexpr std::size_t kBlock = std::size_t{1} << 16;
 
-// The work StableSortInto reports for n items at most, for totals.
-inline std::int64_t Steps(std::int64_t n) { return 6 * n; }
+// The work StableSortInto reports for n items at most, for totals: touching
+// the output and the spare room, counting, spreading by up to four bytes,
+// and one copy back.
+inline std::int64_t Steps(std::int64_t n) { return 9 * n; }
 
 namespace detail {
 
@@ -44,6 +49,30 @@ class Reporter {
   std::int64_t reported_;
 };
 
+// Calls work(start, end) for the blocks of [0, n), reporting each.
+template <class Work>
+void InBlocks(std::size_t n, Reporter& reporter, Work&& work) {
+  for (std::size_t start = 0; start < n; start += kBlock) {
+    const std::size_t end = std::min(n, start + kBlock);
+    work(start, end);
+    reporter.Add(end - start);
+  }
+}
+
+// Writes into every page of fresh memory once, so that the faults (and, for
+// huge pages, the kernel's search for room) happen here, in reported steps,
+// and not all at once in the first sweep, whose 256 write positions would
+// touch the whole output in its first block.
+template <class T>
+void Touch(T* items, std::size_t n, Reporter& reporter) {
+  constexpr std::size_t kPage = 4096;
+  InBlocks(n, reporter, [&](std::size_t start, std::size_t end) {
+    char* const first = reinterpret_cast<char*>(items + start);
+    char* const last = reinterpret_cast<char*>(items + end);
+    for (char* p = first; p < last; p += kPage) *static_cast<volatile char*>(p) = 0;
+  });
+}
+
 // Counts of each byte value, per byte of the key.
 using Counts = std::array<std::array<std::size_t, 256>, 4>;
 
@@ -59,11 +88,9 @@ void Spread(const T* from, T* to, std::size_t n, const std::array<std::size_t, 2
     next[v] = sum;
     sum += counts[v];
   }
-  for (std::size_t start = 0; start < n; start += kBlock) {
-    const std::size_t end = std::min(n, start + kBlock);
+  InBlocks(n, reporter, [&](std::size_t start, std::size_t end) {
     for (std::size_t i = start; i < end; ++i) to[next[Byte(key(from[i]), d)]++] = from[i];
-    reporter.Add(end - start);
-  }
+  });
 }
 
 }  // namespace detail
@@ -80,29 +107,28 @@ void StableSortInto(const T* in, std::size_t n, PageArray<T>& out, Key key, Prog
   using namespace detail;
   Reporter reporter(progress, done, total);
   Counts counts{};
-  for (std::size_t start = 0; start < n; start += kBlock) {
-    const std::size_t end = std::min(n, start + kBlock);
+  InBlocks(n, reporter, [&](std::size_t start, std::size_t end) {
     for (std::size_t i = start; i < end; ++i) {
       const std::uint32_t k = key(in[i]);
       for (int d = 0; d < 4; ++d) ++counts[d][Byte(k, d)];
     }
-    reporter.Add(end - start);
-  }
+  });
   T* target = out.extend(n);
+  Touch(target, n, reporter);
   // Bytes that every key shares change nothing and are skipped.
   int top = -1;
   for (int d = 0; d < 4; ++d) {
     if (n > 0 && counts[d][Byte(key(in[0]), d)] != n) top = d;
   }
   if (top < 0) {
-    std::copy(in, in + n, target);
+    InBlocks(n, reporter, [&](std::size_t start, std::size_t end) { std::copy(in + start, in + end, target + start); });
     return;
   }
   Spread(in, target, n, counts[top], top, key, reporter);
   if (top == 0) return;
   const std::size_t largest = *std::max_element(counts[top].begin(), counts[top].end());
   PageArray<T> spare;
-  spare.extend(largest);
+  Touch(spare.extend(largest), largest, reporter);
   std::size_t start = 0;
   for (int group = 0; group < 256; ++group) {
     const std::size_t size = counts[top][group];
@@ -110,11 +136,12 @@ void StableSortInto(const T* in, std::size_t n, PageArray<T>& out, Key key, Prog
     start += size;
     if (size < 2) continue;
     Counts local{};
-    for (std::size_t i = 0; i < size; ++i) {
-      const std::uint32_t k = key(items[i]);
-      for (int d = 0; d < top; ++d) ++local[d][Byte(k, d)];
-    }
-    reporter.Add(size);
+    InBlocks(size, reporter, [&](std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) {
+        const std::uint32_t k = key(items[i]);
+        for (int d = 0; d < top; ++d) ++local[d][Byte(k, d)];
+      }
+    });
     T* from = items;
     T* to = spare.data();
     for (int d = 0; d < top; ++d) {
@@ -122,7 +149,9 @@ void StableSortInto(const T* in, std::size_t n, PageArray<T>& out, Key key, Prog
       Spread(from, to, size, local[d], d, key, reporter);
       std::swap(from, to);
     }
-    if (from != items) std::copy(from, from + size, items);
+    if (from != items) {
+      InBlocks(size, reporter, [&](std::size_t s, std::size_t e) { std::copy(from + s, from + e, items + s); });
+    }
   }
 }
 

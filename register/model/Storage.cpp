@@ -14,7 +14,7 @@
 
 namespace {
 
-// Live banks between two progress reports of a scan.
+// Entries between two progress reports of a scan or a copy.
 constexpr std::int32_t kScanBlock = 1 << 16;
 
 }  // namespace
@@ -116,7 +116,8 @@ template <class Key>
 void BanksStorage::SortLive(Key key, Progress* progress) {
   const auto count = static_cast<std::size_t>(count_);
   if (count < 2) return;
-  const std::int64_t total = stable_order::Steps(count_);
+  const std::size_t inactive = entries_.size() - count;
+  const std::int64_t total = stable_order::Steps(count_) + static_cast<std::int64_t>(inactive);
   std::int64_t done = 0;
   ReportProgress(progress, done, total);
   PageArray<Entry> sorted;
@@ -125,11 +126,15 @@ void BanksStorage::SortLive(Key key, Progress* progress) {
   // makes it descending.
   const auto descending = [&](const Entry& e) { return ~(static_cast<std::uint32_t>(key(e)) ^ 0x80000000u); };
   stable_order::StableSortInto(entries_.data(), count, sorted, descending, progress, done, total);
+  // The inactive entries stay where they are; their copy too is reported.
+  Entry* const to = sorted.extend(inactive);
+  for (std::size_t start = 0; start < inactive; start += kScanBlock) {
+    const std::size_t end = std::min<std::size_t>(inactive, start + kScanBlock);
+    std::copy(entries_.data() + count + start, entries_.data() + count + end, to + start);
+    ReportProgress(progress, done + static_cast<std::int64_t>(end), total);
+  }
   // The last chance to stop: nothing has moved yet.
   ReportProgress(progress, total, total);
-  // The inactive entries stay where they are.
-  const std::size_t inactive = entries_.size() - count;
-  if (inactive) std::copy_n(entries_.data() + count, inactive, sorted.extend(inactive));
   entries_ = std::move(sorted);
 }
 
@@ -144,24 +149,28 @@ void BanksStorage::Sort(std::uint8_t key, Progress* progress) {
 void BanksStorage::RemoveBankrupts(std::uint8_t sw, Progress* progress) {
   bool found = false;
   if (sw == 1) {
-    // Looked for first, reporting, so that a stop changes nothing.
-    const std::int64_t total = count_;
+    // A search up to the first bankrupt, then the exchanges over all live
+    // banks: the work is at most two passes.
+    const std::int32_t live = count_;
+    const std::int64_t total = 2 * std::int64_t{live};
     ReportProgress(progress, 0, total);
-    for (std::int64_t start = 0; start < total && !found; start += kScanBlock) {
-      const std::int64_t end = std::min<std::int64_t>(total, start + kScanBlock);
-      for (std::int64_t i = start; i < end; ++i) {
-        if (entries_[i].Capital == 0) {
+    std::int32_t scanned = 0;
+    while (scanned < live && !found) {
+      const std::int32_t end = std::min(live, scanned + kScanBlock);
+      for (; scanned < end; ++scanned) {
+        if (entries_[scanned].Capital == 0) {
           found = true;
           break;
         }
       }
-      if (!found) ReportProgress(progress, end, total);
+      // Looked for first, reporting, so that a stop changes nothing; the
+      // report after the find is the last chance to stop.
+      ReportProgress(progress, scanned, total);
     }
     if (found) {
-      // The last chance to stop: nothing has moved yet.
-      ReportProgress(progress, total, total);
       // Each bankrupt changes places with the last live bank, walking down
-      // from the end, so the removed banks keep their relative order.
+      // from the end, so the removed banks keep their relative order. Too
+      // late to stop now, but the reports keep the window painting.
       std::int32_t end = count_ - 1;
       for (std::int32_t i = count_ - 1; i >= 0; --i) {
         if (entries_[i].Capital == 0) {
@@ -169,6 +178,7 @@ void BanksStorage::RemoveBankrupts(std::uint8_t sw, Progress* progress) {
           --count_;
           --end;
         }
+        if (i % kScanBlock == 0) ReportWithoutStop(progress, std::int64_t{scanned} + live - i, total);
       }
     }
   }
@@ -187,6 +197,10 @@ BankView BanksStorage::Item(std::int32_t i) const {
   }
   // Every placeholder is the same empty bank.
   return BankView(BankTexts::Stored{{}, {}, {}, true}, 0, 0);
+}
+
+void BanksStorage::Prefetch(std::int32_t i) const {
+  if (i >= 0 && static_cast<std::size_t>(i) < entries_.size()) texts_.Prefetch(entries_[static_cast<std::size_t>(i)].Texts);
 }
 
 void BanksStorage::Reserve(std::int64_t banks) {

@@ -23,7 +23,8 @@ class BanksStorage {
   std::int32_t Count() const { return count_; }
   // Appends a bank behind the live ones, discarding every inactive entry.
   // The texts are capitalised as a new Bankz's are. A failure (memory)
-  // leaves the register as it was.
+  // leaves the register as it was. The texts may be this register's own
+  // (Item(i).Texts()).
   void Add(std::string_view name, std::string_view address, std::string_view status,
            std::int32_t percent, std::int32_t capital);
   // The same with the texts in Windows-1251, decoded on the way in, as a
@@ -49,6 +50,10 @@ class BanksStorage {
   // The bank at a position, 0 <= i < Length() (a placeholder included);
   // valid until the register changes.
   BankView Item(std::int32_t i) const;
+  // A hint that Item(i) is read soon. After a sort the banks' texts lie in
+  // no particular order, so a caller going through the banks asks for them a
+  // few dozen banks ahead, and the reads wait for memory all at once.
+  void Prefetch(std::int32_t i) const;
 
   // Room for this many banks without reallocation; only a hint, so a
   // request that memory cannot meet is ignored.

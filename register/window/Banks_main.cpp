@@ -11,6 +11,7 @@
 
 #include "BankRows.h"
 #include "ButtonKeys.h"
+#include "CopyLimitText.h"
 #include "ErrorBox.h"
 #include "FileNameCompleter.h"
 #include "FormLook.h"
@@ -80,6 +81,7 @@ TForm1::TForm1(QWidget* parent)
   SaveAs = AddSaveAsAction(this, ui->StringGrid1, [this] { return BanksArray.get(); },
                            [this] { typedUnsaved_ = false; });
   AcceptFileDrops(this, [this] { return BanksArray != nullptr; }, [this](const QString& file) { OpenFile(file); });
+  ui->StringGrid1->SetCopyLimitText(CopyLimitText);
 
   FormCreate();
 }

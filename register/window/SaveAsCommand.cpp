@@ -9,12 +9,17 @@
 
 #include "BankFields.h"
 #include "ErrorBox.h"
+#include "ProgressDialog.h"
 #include "QuestionBox.h"
 #include "SaveFileDialog.h"
 #include "SaveRegister.h"
 #include "TextFitMessage.h"
 
 namespace {
+
+// Both the check of the texts and the writing: "Отмена" in either saves
+// nothing.
+const QString kSaving = QStringLiteral("Сохранение банков…");
 
 const QStringList kTypes = {QStringLiteral("Файл банков (*.txt)"), QStringLiteral("CSV (*.csv)")};
 
@@ -54,10 +59,15 @@ bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage) {
     const bool csv = QFileInfo(choice->File).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
     const RegisterFormat format = csv ? RegisterFormat::Csv : RegisterFormat::BankFile;
     if (format == RegisterFormat::BankFile) {
-      const UnfitTexts unfit = FindUnfitTexts(storage);
+      UnfitTexts unfit;
+      {
+        ProgressDialog progress(parent, kSaving);
+        unfit = FindUnfitTexts(storage, &progress);
+      }
       if (unfit.Count > 0 && !AskQuestion(CutQuestion(unfit))) return;
     }
-    SaveRegister(storage, QFile::encodeName(choice->File).toStdString(), format);
+    ProgressDialog progress(parent, kSaving);
+    SaveRegister(storage, QFile::encodeName(choice->File).toStdString(), format, &progress);
     written = true;
   });
   return written;

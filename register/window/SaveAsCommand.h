@@ -17,7 +17,8 @@ QAction* AddSaveAsAction(QWidget* window, QWidget* grid, std::function<const Ban
 // Asks for a file, then writes the register's live banks there: as CSV when
 // the name ends in ".csv" (any case), as a bank file otherwise; a name
 // without an extension gets the chosen type's. For a bank file whose texts
-// do not all fit, asks first whether to cut them or save nothing. A write
-// error shows the error box; the file stays as it was. True when the file
+// do not all fit, asks first whether to cut them or save nothing. Long saves
+// show "Сохранение банков…" with "Отмена". A write error shows the error
+// box; an error or "Отмена" leaves the file as it was. True when the file
 // was written.
 bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage);

@@ -83,4 +83,25 @@ TEST_F(FileBytesTest, ReplacerWithoutCommitLeavesTheTargetAndNoTemporaryFile) {
   EXPECT_EQ(FileView(dir_ / "empty").Bytes(), "");
 }
 
+// The longest names a folder takes (255 bytes), in two-byte letters too:
+// the temporary file beside them must still fit.
+TEST_F(FileBytesTest, LongestNamesAreWrittenAndReplaced) {
+  std::string cyrillic;
+  for (int i = 0; i < 125; ++i) cyrillic += "Б";
+  for (const std::string& name : {cyrillic + ".txt", std::string(255, 'z'), cyrillic + "12345"}) {
+    SCOPED_TRACE(name.size());
+    const fs::path file = dir_ / name;
+    WriteFileReplacing(file, "old");
+    WriteFileReplacing(file, "new");
+    EXPECT_EQ(ReadFileBytes(file), "new");
+    {
+      FileReplacer out(file);
+      out.Write("never committed");
+    }
+    EXPECT_EQ(ReadFileBytes(file), "new");
+    EXPECT_EQ(Names(), std::vector<std::string>{name});
+    fs::remove(file);
+  }
+}
+
 }  // namespace

@@ -8,9 +8,11 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "MessageRecorder.h"
 #include "StringGrid.h"
 
 namespace {
@@ -125,18 +127,40 @@ TEST(StringGridCopy, CtrlATakesInAHeaderRowThatIsNoLongerFixed) {
 }
 
 // Two billion rows would take minutes and gigabytes: such a copy is refused
-// at once and the clipboard keeps what it had.
-TEST(StringGridCopy, HugeSelectionIsRefusedAndItsMenuItemDisabled) {
+// at once, an Information box says why (the window's own text when it gave
+// one), the clipboard keeps what it had, and "Копировать" stays enabled so
+// that the user can learn the reason. One cell more than the limit is
+// refused too.
+TEST(StringGridCopy, HugeSelectionIsRefusedSayingWhyAndItsMenuItemStaysEnabled) {
   CopyWindow w;
+  MessageRecorder messages;
   w.grid->SetRowCount(INT_MAX);
   QTest::keyClick(w.grid, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(w.grid, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(CopyWindow::Clipboard(), "before");
+  const std::int64_t all = std::int64_t{3} * (INT_MAX - 1);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0],
+            (MessageRecorder::Message{"Выделено ячеек: " + std::to_string(all) +
+                                          ".\nНаибольшее число ячеек для копирования: 60000000.",
+                                      MessageKind::Information}));
   w.RightClick(1, 1);
   QMenu* menu = CopyWindow::Menu();
   ASSERT_NE(menu, nullptr);
-  EXPECT_FALSE(menu->actions()[0]->isEnabled());
+  EXPECT_TRUE(menu->actions()[0]->isEnabled());
   EXPECT_TRUE(menu->actions()[1]->isEnabled());
+  menu->close();
+
+  w.grid->SetCopyLimitText([](std::int64_t cells, std::int64_t limit) {
+    return std::to_string(cells) + " > " + std::to_string(limit);
+  });
+  w.grid->SetRowCount(20'000'002);  // 3 columns of 20,000,001 rows
+  QTest::keyClick(w.grid, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(w.grid, Qt::Key_C, Qt::ControlModifier);
+  ASSERT_EQ(messages.Messages().size(), 2u);
+  EXPECT_EQ(messages.Messages()[1].first, "60000003 > 60000000");
+  EXPECT_EQ(StringGrid::MaxCopyCells(), 60'000'000);
+  EXPECT_EQ(CopyWindow::Clipboard(), "before");
 }
 
 TEST(StringGridMenu, RightClickOffersCopyAndSelectAllAndKeepsTheSelection) {

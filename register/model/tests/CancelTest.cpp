@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -140,6 +141,73 @@ TEST(Cancel, LargeSortAndRemovalStopAtEveryReport) {
       ASSERT_TRUE(AllText(storage) == before) << "stop at report " << stop;
     }
   }
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+// Records every report, so that the work between two of them can be seen.
+class Steps : public Progress {
+ public:
+  bool Report(std::int64_t done, std::int64_t total) override {
+    Note(done, total);
+    return true;
+  }
+  void Advance(std::int64_t done, std::int64_t total) override { Note(done, total); }
+  // The most work between two reports, the jump to the end left out: a
+  // long stretch without a report is a window that does not paint.
+  std::int64_t LongestStretch() const {
+    std::int64_t longest = 0;
+    for (std::size_t i = 1; i < done_.size(); ++i) {
+      if (done_[i] == total_) continue;
+      longest = std::max(longest, done_[i] - done_[i - 1]);
+    }
+    return longest;
+  }
+  std::size_t Reports() const { return done_.size(); }
+  bool Ordered() const { return std::is_sorted(done_.begin(), done_.end()) && (done_.empty() || done_.back() <= total_); }
+
+ private:
+  void Note(std::int64_t done, std::int64_t total) {
+    done_.push_back(done);
+    total_ = total;
+  }
+  std::vector<std::int64_t> done_;
+  std::int64_t total_ = 0;
+};
+
+// Long work reports in small steps of work from start to end, whatever the
+// banks: keys that put nearly every bank into one group of the sort, and a
+// removal whose first bankrupt is the first bank, so that the search ends
+// at once and the exchanges make all the work (the sorts then also copy the
+// removed banks).
+TEST(Progress, LongWorkReportsInSmallSteps) {
+  MessageRecorder messages;
+  constexpr std::int32_t kBanks = 1 << 20;
+  constexpr std::int64_t kMostBetweenReports = 1 << 17;
+  BanksStorage storage(0);
+  for (std::int32_t i = 0; i < kBanks; ++i) {
+    // Capitals 0..255 but for one bank in ten: one group of the first sweep
+    // holds nine in ten banks.
+    const std::int32_t capital = i % 10 ? i % 256 : static_cast<std::int32_t>(static_cast<std::uint32_t>(i) * 2654435761u);
+    storage.AddCp1251("\xE1", "x", "y", i % 31, capital);
+  }
+  struct Command {
+    const char* name;
+    void (*run)(BanksStorage&, Progress*);
+  };
+  const Command commands[] = {
+      {"removal", [](BanksStorage& s, Progress* p) { s.RemoveBankrupts(1, p); }},
+      {"sort by capital", [](BanksStorage& s, Progress* p) { s.Sort(1, p); }},
+      {"sort by percent", [](BanksStorage& s, Progress* p) { s.Sort(0, p); }},
+  };
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.name);
+    Steps steps;
+    c.run(storage, &steps);
+    EXPECT_TRUE(steps.Ordered());
+    EXPECT_LE(steps.LongestStretch(), kMostBetweenReports);
+    EXPECT_GE(steps.Reports(), static_cast<std::size_t>(kBanks / kMostBetweenReports));
+  }
+  EXPECT_LT(storage.Count(), kBanks);
   EXPECT_TRUE(messages.Messages().empty());
 }
 

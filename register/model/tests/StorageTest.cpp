@@ -323,6 +323,30 @@ TEST(CompactStore, AddFromItsOwnBanks) {
   EXPECT_EQ(storage.ItemText(20000), "Вега\rЦентр\rЧастный\r19999\r19999");
 }
 
+// The same with the stored texts themselves, as Item(i).Texts() hands them
+// out: views into the store that the addition grows, for both encodings.
+// The store is grown past its first mappings on the way.
+TEST(CompactStore, AddFromItsOwnStoredTexts) {
+  BanksStorage storage(0);
+  storage.AddCp1251("\xE2\xE5\xE3\xE0", "\xF6\xE5\xED\xF2\xF0", "\xF7\xE0\xF1\xF2", 1, 2);
+  storage.Add("звезда", "север", "частный", 3, 4);
+  constexpr int kAdds = 100000;
+  for (int i = 0; i < kAdds; ++i) {
+    const BankView bank = storage.Item(i % 2);
+    const BankTexts::Stored& t = bank.Texts();
+    if (t.Utf8) {
+      storage.Add(t.Name, t.Address, t.Status, i, i);
+    } else {
+      storage.AddCp1251(t.Name, t.Address, t.Status, i, i);
+    }
+  }
+  ASSERT_EQ(storage.Count(), kAdds + 2);
+  for (int i = 0; i < kAdds + 2; ++i) {
+    const std::string expected = i % 2 == 0 ? "Вега\rЦентр\rЧаст" : "Звезда\rСевер\rЧастный";
+    ASSERT_EQ(storage.ItemText(i).substr(0, expected.size()), expected) << "bank " << i;
+  }
+}
+
 // Removals followed by additions leave the removed banks' texts unused;
 // once they are most of the store it is rebuilt, and every bank must read
 // as before, whatever happens next.

@@ -1,21 +1,26 @@
 // Long commands of the register window: a slow one shows a window-modal
 // progress dialog naming its work while the window keeps painting, a fast
 // one shows none, and "Отмена" leaves the register and the grid as they were.
+#include <QAction>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BankFileWriter.h"
 #include "CatchFile.h"
+#include "FileBytes.h"
 #include "ProgressDialog.h"
 #include "RecordFile.h"
+#include "SaveFileDialog.h"
 #include "RegisterWindow.h"
 
 namespace fs = std::filesystem;
@@ -236,6 +241,51 @@ TEST_F(LongCommands, NoticeDuringLongWorkShowsWithoutTheDialog) {
   EXPECT_EQ(notices[0].GridRows, 3);
   EXPECT_EQ(Cells(1), (Row{"1", "Вега", "Центр", "Частный", "5", "100"}));
   EXPECT_EQ(Cells(2), (Row{"2", "Звезда", "Наб. Невы", "Акционерный", "7", "300"}));
+}
+
+// "Сохранить как…" names its work in the dialog. "Отмена" leaves the old
+// file as it was and nothing beside it; without it, the check of the texts
+// and the writing each show the dialog, and the file is written.
+TEST_F(LongCommands, CancelledSaveKeepsTheOldFile) {
+  const std::vector<BankRecord> banks = ManyBanks(60000);
+  WriteBankFile(dir_ / "Many.txt", banks);
+  Load((dir_ / "Many.txt").string());
+  ASSERT_EQ(form_.Register()->Count(), 60000);
+  const fs::path file = dir_ / "Banks.txt";
+  WriteBytes(file, "old");
+  int type = 1;  // CSV
+  const SaveFileDialogHandler previous = SetSaveFileDialogHandler(
+      [&](QWidget*, const QString&, const QString&, const QStringList&) {
+        return std::optional<SaveFileChoice>(SaveFileChoice{QString::fromStdString(file.string()), type});
+      });
+  QAction* save = nullptr;
+  for (QAction* action : Grid()->actions())
+    if (action->text() == "Сохранить как…") save = action;
+  ASSERT_NE(save, nullptr);
+  ProgressDialog::SetDelay(0ms);
+  for (const int cancelType : {1, 0}) {
+    SCOPED_TRACE(cancelType);
+    type = cancelType;
+    DialogWatch watch(&form_, true);
+    save->trigger();
+    ASSERT_EQ(watch.Dialogs().size(), 1u);
+    EXPECT_EQ(watch.Dialogs()[0].Label, "Сохранение банков…");
+    EXPECT_EQ(watch.Dialogs()[0].Buttons, std::vector<QString>{"Отмена"});
+    EXPECT_EQ(ReadFileBytes(file), "old");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Banks.txt", "Many.txt"}));
+  }
+  type = 0;
+  DialogWatch watch(&form_, false);
+  save->trigger();
+  SetSaveFileDialogHandler(previous);
+  EXPECT_EQ(watch.Dialogs().size(), 2u);
+  std::vector<BankRecord> saved;
+  for (const BankRecord& bank : banks) saved.push_back({"Банк", "Центр", "Частный", bank.Percent, bank.Capital});
+  EXPECT_TRUE(ReadFileBytes(file) == BankFileBytes(saved));
+  EXPECT_TRUE(messages_.Messages().empty());
 }
 
 }  // namespace

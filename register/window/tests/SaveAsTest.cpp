@@ -261,4 +261,23 @@ TEST_F(SaveAsTest, WriteErrorShowsTheErrorBoxAndKeepsTheFile) {
             QStringList{"Banks.txt"});
 }
 
+// A name as long as the folder takes (254 bytes: "Б" 125 times and ".txt"),
+// new and over an older file: written, nothing beside it, no error.
+TEST_F(SaveAsTest, LongestNameTheFolderTakesIsSaved) {
+  Create();
+  Add("вега", "центр", "частный", "5", "100");
+  const QString name = QString(125, QChar(u'Б')) + ".txt";
+  ASSERT_EQ(QFile::encodeName(name).size(), 254);
+  const QString file = dir_.filePath(name);
+  const std::string expected = BankFileBytes({{"Вега", "Центр", "Частный", 5, 100}});
+  SaveAs(file, 0);
+  EXPECT_EQ(ReadAll(file), expected);
+  WriteBytes(QFile::encodeName(file).toStdString(), "old");
+  SaveAs(file, 0);
+  EXPECT_EQ(ReadAll(file), expected);
+  EXPECT_EQ(messages_.Messages().size(), 1u);  // "Был создан массив" only
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{name});
+}
+
 }  // namespace

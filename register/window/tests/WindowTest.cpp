@@ -612,3 +612,28 @@ TEST_F(WindowTest, CopyFromTheGridByKeysAndMenu) {
   EXPECT_TRUE(shown_.empty());
 }
 
+
+// A copy beyond the grid's limit says why and what to do instead, in
+// Russian number forms; nothing is copied, and "Копировать" stays enabled.
+TEST_F(WindowTest, CopyTooLargeSaysWhyAndOffersSavingAsCsv) {
+  Create("10000001");  // the header and 10,000,001 empty rows of six cells
+  StringGrid* grid = Grid();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->setText("before");
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 1).center());
+  QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].Text,
+            "Выделение слишком велико для копирования: в нём 60000006 ячеек, а скопировать за раз можно не "
+            "больше 60000000 ячеек.\nВсе банки, сколько бы их ни было, сохраняет «Сохранить как…» в файл CSV.");
+  EXPECT_EQ(shown_[0].Kind, MessageKind::Information);
+  EXPECT_EQ(clipboard->text(), "before");
+  const QPoint at = grid->viewport()->mapTo(form_.get(), grid->CellRect(1, 1).center());
+  QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {}, at);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().value(0)->text(), "Копировать");
+  EXPECT_TRUE(menu->actions()[0]->isEnabled());
+  menu->close();
+}

@@ -1,0 +1,207 @@
+#include "EventGaps.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Banks_main.h"
+#include "MessageRecorder.h"
+#include "SaveFileDialog.h"
+#include "StringGrid.h"
+#include "Storage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The moments at which the event loop took a turn. A zero timer fires once
+// in every turn that looks at timers, the progress dialog's turns included
+// (they leave out only user input), and the command's return to the loop
+// is a turn too.
+class TurnWatch : public QObject {
+ public:
+  TurnWatch() {
+    clock_.start();
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { turns_.push_back(clock_.nsecsElapsed()); });
+    timer_.start();
+    qApp->installEventFilter(this);
+  }
+  ~TurnWatch() override { qApp->removeEventFilter(this); }
+
+  struct Figures {
+    double Ms = 0;         // the whole command
+    double LongestGap = 0;  // between two turns, the click and the end counting as turns
+    double Dialog = -1;     // from the click to the progress dialog's showing; -1: none
+    double GapAt = 0;       // where the longest gap began, from the click
+    int Turns = 0;
+  };
+
+  // Clicks (or runs) the command and measures it.
+  Figures Measure(const std::function<void()>& command) {
+    turns_.clear();
+    dialogAt_ = -1;
+    const qint64 start = clock_.nsecsElapsed();
+    start_ = start;
+    command();
+    const qint64 end = clock_.nsecsElapsed();
+    Figures f;
+    f.Ms = (end - start) / 1e6;
+    f.Turns = static_cast<int>(turns_.size());
+    qint64 last = start;
+    const auto gap = [&](qint64 from, qint64 to) {
+      if ((to - from) / 1e6 > f.LongestGap) {
+        f.LongestGap = (to - from) / 1e6;
+        f.GapAt = (from - start) / 1e6;
+      }
+    };
+    for (const qint64 t : turns_) {
+      gap(last, t);
+      last = t;
+    }
+    gap(last, end);
+    if (dialogAt_ >= 0) f.Dialog = (dialogAt_ - start) / 1e6;
+    return f;
+  }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Show && dialogAt_ < 0 && qobject_cast<QProgressDialog*>(object))
+      dialogAt_ = clock_.nsecsElapsed();
+    return false;
+  }
+
+ private:
+  QElapsedTimer clock_;
+  QTimer timer_;
+  std::vector<qint64> turns_;
+  qint64 start_ = 0;
+  qint64 dialogAt_ = -1;
+};
+
+long PeakKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+void Print(const char* name, const TurnWatch::Figures& f) {
+  std::printf("ms %s %.1f\ngap %s %.1f\ngap_at %s %.1f\ndialog %s %.1f\nturns %s %d\n", name, f.Ms, name,
+              f.LongestGap, name, f.GapAt, name, f.Dialog, name, f.Turns);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int RunEventGaps(const char* file, std::int32_t banks) {
+  MessageRecorder messages;
+  TForm1 form;
+  form.show();
+  form.activateWindow();
+  if (!QTest::qWaitForWindowActive(&form)) std::fprintf(stderr, "window not active\n");
+  auto edit = [&](const char* name) { return form.findChild<QLineEdit*>(name); };
+  auto button = [&](const char* name) { return form.findChild<QPushButton*>(name); };
+  auto* grid = form.findChild<StringGrid*>("StringGrid1");
+  const fs::path saved = fs::path(file).parent_path() / "Saved.txt";
+  const SaveFileDialogHandler previous =
+      SetSaveFileDialogHandler([&](QWidget*, const QString&, const QString&, const QStringList&) {
+        return std::optional<SaveFileChoice>(SaveFileChoice{QString::fromStdString(saved.string()), 0});
+      });
+  QAction* saveAs = nullptr;
+  for (QAction* action : grid->actions())
+    if (action->text() == QStringLiteral("Сохранить как…")) saveAs = action;
+
+  TurnWatch watch;
+  const auto click = [&](const char* name, const char* label) {
+    QPushButton* b = button(name);
+    Print(label, watch.Measure([&] { QTest::mouseClick(b, Qt::LeftButton); }));
+  };
+  edit("Edit5")->setText("1");
+  click("Button2", "Создать");
+  edit("Edit6")->setText(QString::fromLocal8Bit(file));
+  click("Button3", "Загрузить");
+  const long registerKb = PeakKb();
+  std::printf("bytes per_bank %.1f\n", registerKb * 1024.0 / banks);
+  click("Button5", "Отсортировать_по_капиталу");
+  click("Button6", "Наибольший_процент");
+  // One bankrupt, last: the removal searches every bank, then exchanges.
+  edit("Edit1")->setText("банкрот");
+  edit("Edit2")->setText("нигде");
+  edit("Edit3")->setText("частный");
+  edit("Edit4")->setText("1");
+  edit("Edit7")->setText("0");
+  click("Button1", "Добавить_запись");
+  click("Button7", "Удалить_банкротов");
+  click("Button8", "Вывести_все_банки");
+  // The progress dialogs took the activation with them.
+  form.activateWindow();
+  if (!QTest::qWaitForWindowActive(&form)) std::fprintf(stderr, "window not active\n");
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 1).center());
+  QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+  QGuiApplication::clipboard()->clear();
+  const std::size_t messagesBefore = messages.Messages().size();
+  // Every cell of the live banks, when they are within the limit; above it
+  // the refusal.
+  Print("Копировать", watch.Measure([&] { QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier); }));
+  const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+  const bool refused = messages.Messages().size() > messagesBefore;
+  std::printf("count copied_cells %lld\n", static_cast<long long>(
+                                                copied && copied->hasFormat("text/plain") ? grid->Selection().width() *
+                                                    std::int64_t{grid->Selection().height()} : 0));
+  std::printf("flag copy_refused %d\n", refused ? 1 : 0);
+  QGuiApplication::clipboard()->clear();
+  Print("Сохранить_как", watch.Measure([&] { saveAs->trigger(); }));
+  edit("Edit6")->setText(QString::fromStdString(saved.string()));
+  click("Button3", "Загрузить_сохранённый");
+  const bool ok = form.Register() && form.Register()->Count() == banks &&
+                  fs::file_size(saved) == static_cast<std::uintmax_t>(banks) * 68;
+  std::printf("kb peak %ld\nflag ok %d\n", PeakKb(), ok ? 1 : 0);
+  for (const auto& [text, kind] : messages.Messages()) std::fprintf(stderr, "gaps: message %s\n", text.c_str());
+  SetSaveFileDialogHandler(previous);
+  fs::remove(saved);
+  return ok ? 0 : 1;
+}
+
+void PrintEventGaps(const std::map<std::string, double>& figures, const char* what) {
+  std::printf("\n== event gaps, %s (own process): longest time without an event-processing turn\n", what);
+  std::printf("  %-30s %10s %12s %14s\n", "command", "ms", "longest gap", "dialog after");
+  const auto get = [&](const std::string& key) {
+    const auto it = figures.find(key);
+    return it == figures.end() ? -1.0 : it->second;
+  };
+  bool met = true;
+  for (const char* command : {"Создать", "Загрузить", "Отсортировать_по_капиталу", "Наибольший_процент",
+                              "Добавить_запись", "Удалить_банкротов", "Вывести_все_банки", "Копировать",
+                              "Сохранить_как", "Загрузить_сохранённый"}) {
+    const double ms = get(std::string("ms ") + command), gap = get(std::string("gap ") + command),
+                 dialog = get(std::string("dialog ") + command);
+    met = met && gap >= 0 && gap <= 100 && (ms < 600 || (dialog >= 0 && dialog <= 600));
+    std::printf("  %s%*s %10.1f %9.1f ms %11s\n", command,
+                static_cast<int>(30 - QString::fromUtf8(command).size()), "", ms, gap,
+                dialog < 0 ? "-" : (std::to_string(static_cast<int>(dialog + 0.5)) + " ms").c_str());
+  }
+  std::printf("  register after the load: %.1f bytes per bank; peak %.1f MB\n", get("bytes per_bank"),
+              get("kb peak") * 1024 / 1e6);
+  std::printf("  \"Сохранить как…\" / \"Загрузить\" of the saved file: %.1f / %.1f ms = %.2f\n",
+              get("ms Сохранить_как"), get("ms Загрузить_сохранённый"),
+              get("ms Сохранить_как") / get("ms Загрузить_сохранённый"));
+  std::printf("  goal: every gap <= 100 ms, dialog by 600 ms: %s%s\n", met ? "met" : "MISSED",
+              get("flag ok") == 1 ? "" : "  (run FAILED)");
+}
