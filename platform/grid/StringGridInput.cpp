@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 using grid::Avail;
@@ -124,6 +125,8 @@ bool StringGrid::focusNextPrevChild(bool next) {
 
 bool StringGrid::TabsMoveCells() const { return d->tabsMoveCells; }
 void StringGrid::SetTabsMoveCells(bool on) { d->tabsMoveCells = on; }
+int StringGrid::RowHeaderCol() const { return d->rowHeaderCol; }
+void StringGrid::SetRowHeaderCol(int col) { d->rowHeaderCol = std::max(-1, col); }
 
 bool StringGrid::event(QEvent* event) {
   // With TabsMoveCells, Tab and Shift+Tab stay in the grid; otherwise they
@@ -145,6 +148,11 @@ bool StringGrid::event(QEvent* event) {
     }
   }
   if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) viewport()->update();
+  // A screen reader hears of the grid's focus only after this event; the
+  // current cell's focus must follow it, or the reader says the table alone.
+  if (event->type() == QEvent::FocusIn) {
+    QTimer::singleShot(0, this, [this] { grid::NotifyCurrentCell(this, d->col, d->row); });
+  }
   if (tabs && event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
