@@ -183,13 +183,32 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   }
   QString text(QAccessible::Text t) const override {
     QString s = QAccessibleWidget::text(t);
-    // A reader says this once, when the grid takes the focus: the key that
-    // leaves it, in few words.
+    // A reader says this once, when the grid takes the focus (Orca 43 drops
+    // the table's own focus when a cell's follows at once): where the user
+    // is, and the key that leaves the grid, in few words.
     if (t == QAccessible::Description && s.isEmpty()) {
-      s = Grid()->TabsMoveCells() ? QStringLiteral("Выход из таблицы: Ctrl+Tab")
-                                  : QStringLiteral("Выход из таблицы: Tab");
+      s = CurrentCellText() + QStringLiteral(". ") +
+          (Grid()->TabsMoveCells() ? QStringLiteral("Выход из таблицы: Ctrl+Tab")
+                                   : QStringLiteral("Выход из таблицы: Tab"));
     }
     return s;
+  }
+  // "Название, строка 1: Волга-кредит": the current cell's column header, its
+  // row (the fixed column's text, else its number among the data rows) and
+  // its text.
+  QString CurrentCellText() const {
+    const StringGrid* g = Grid();
+    const int col = g->Col(), row = g->Row();
+    QStringList place;
+    if (g->FixedRows() > 0) place << QString::fromStdString(g->Cells(col, 0)).trimmed();
+    if (g->FixedCols() > 0) {
+      place << QString::fromStdString(g->Cells(0, row)).trimmed();
+    } else {
+      place << QStringLiteral("строка %1").arg(int64_t{row} - g->FixedRows() + 1);
+    }
+    place.removeAll(QString());
+    const QString text = QString::fromStdString(g->Cells(col, row)).trimmed();
+    return place.join(QStringLiteral(", ")) + QStringLiteral(": ") + (text.isEmpty() ? QStringLiteral("пусто") : text);
   }
 
   QAccessibleInterface* caption() const override { return nullptr; }

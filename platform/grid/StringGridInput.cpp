@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QTimer>
 #include <algorithm>
 
 using grid::Avail;
@@ -148,11 +147,6 @@ bool StringGrid::event(QEvent* event) {
     }
   }
   if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) viewport()->update();
-  // A screen reader hears of the grid's focus only after this event; the
-  // current cell's focus must follow it, or the reader says the table alone.
-  if (event->type() == QEvent::FocusIn) {
-    QTimer::singleShot(0, this, [this] { grid::NotifyCurrentCell(this, d->col, d->row); });
-  }
   if (tabs && event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {

@@ -35,9 +35,7 @@ QAccessibleInterface* AnnouncementFactory(const QString& className, QObject* obj
   return nullptr;
 }
 
-Announcement* Find(const QWidget* window) {
-  return window ? window->window()->findChild<Announcement*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-}
+AnnouncementWatcher watcher = nullptr;
 
 }  // namespace
 
@@ -48,9 +46,11 @@ void Announce(QWidget* window, const QString& text) {
     return true;
   }();
   (void)installed;
-  Announcement* a = Find(window);
+  window = window->window();
+  if (watcher) watcher(window, text);
+  auto* a = window->findChild<Announcement*>(QString(), Qt::FindDirectChildrenOnly);
   if (!a) {
-    a = new Announcement(window->window());
+    a = new Announcement(window);
     a->show();
   }
   a->text = text;
@@ -59,9 +59,6 @@ void Announce(QWidget* window, const QString& text) {
   QAccessible::updateAccessibility(&event);
 }
 
-QString LastAnnouncement(const QWidget* window) {
-  const Announcement* a = Find(window);
-  return a ? a->text : QString();
-}
+void WatchAnnouncements(AnnouncementWatcher w) { watcher = w; }
 
 #include "Announcer.moc"

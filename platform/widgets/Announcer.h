@@ -11,5 +11,8 @@ class QWidget;
 // of no size, which this fills and shows anew each time.
 void Announce(QWidget* window, const QString& text);
 
-// What the window's notification last said (empty when none).
-QString LastAnnouncement(const QWidget* window);
+// Also hands every announcement to watcher (null: none), with or without a
+// screen reader: Qt passes events on only while one listens, so this is how
+// a test hears them.
+using AnnouncementWatcher = void (*)(QWidget* window, const QString& text);
+void WatchAnnouncements(AnnouncementWatcher watcher);
