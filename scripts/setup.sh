@@ -15,6 +15,7 @@ packages=(
   dbus at-spi2-core python3 python3-pyatspi
   desktop-file-utils appstream lintian dpkg-dev file
   qt6-svg-dev x11-utils man-db
+  orca speech-dispatcher xdotool matchbox-window-manager
 )
 
 missing=()

@@ -6,10 +6,9 @@ set -uo pipefail
 prefix=$1 desktop=$2 svg=$3
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
-# In a sanitizer build: strict string checks report the X keyboard library's
-# strndup on a buffer without a final NUL (a valid call), and leaks at exit
-# are not what is checked here.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0:detect_leaks=0
+. "$(dirname "$0")/../x11-sanitizer-env.sh"
+# Leaks at exit are not what is checked here.
+export ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0
 unset QT_QPA_PLATFORM
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work

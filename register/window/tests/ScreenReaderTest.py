@@ -147,11 +147,6 @@ def main():
     })
     for name in ("XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "GNOME_DESKTOP_SESSION_ID"):
         env.pop(name, None)
-    # Under a sanitizer build: xkbcommon-x11, which only the X platform loads,
-    # hands strndup a buffer without a NUL, and strict string checks stop
-    # the program there. The offscreen tests keep those checks on our code.
-    if env.get("ASAN_OPTIONS"):
-        env["ASAN_OPTIONS"] += ":strict_string_checks=0"
     global PROGRAM
     program = PROGRAM = subprocess.Popen([ledgerow], cwd=examples, env=env)
     try:

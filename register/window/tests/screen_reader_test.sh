@@ -12,6 +12,8 @@ command -v dbus-send >/dev/null 2>&1 || skip "dbus-send not found"
 # Debian's own Python, which has pyatspi, whatever python3 is first on PATH.
 [ -x /usr/bin/python3 ] || skip "/usr/bin/python3 not found"
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi not installed"
+# The program's sanitizer settings on a real X display.
+. "$here/../../../tests/x11-sanitizer-env.sh"
 # 75: the program lost its display before it showed up (xvfb-run -a can race
 # with another Xvfb for a display number); anything else is the verdict.
 for attempt in 1 2 3; do
