@@ -8,8 +8,10 @@
 #
 # PROGRAM starts in FOLDER (default: the current one). STEPS has one step a
 # line, "name | keys | patterns", blank lines and lines from # on ignored:
-#   keys      xdotool key names (Tab, shift+Tab, space), or type:TEXT; empty
-#             for the program's start
+#   keys      xdotool key names (Tab, shift+Tab, space), type:TEXT, or
+#             find:KEY:PATTERN (KEY up to 8 times, until Orca has said
+#             PATTERN: where the focus lands after a dialog is the window
+#             system's choice); empty for the program's start
 #   patterns  ";"-separated extended regular expressions, each of which must
 #             match one of the step's utterances (one per line, without
 #             Orca's key echo); "!" before one: none may match
@@ -141,6 +143,9 @@ said_since() {
 }
 
 . "$here/x11-sanitizer-env.sh"
+# Qt's accessibility bridge drops the key events still waiting for Orca's
+# answer when the program ends; its leaks are not what is checked here.
+export ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0
 mark=$(($(wc -l <"$log") + 1))  # what Orca says from the program's start on
 (cd "$folder" && exec env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 QT_QPA_PLATFORMTHEME= \
   "$program") >"$run/app.log" 2>&1 &
@@ -171,6 +176,15 @@ while IFS='|' read -r name keys patterns; do
   for key in $keys; do
     case $key in
       type:*) xdotool type --delay 50 "${key#type:}" ;;
+      find:*)
+        IFS=: read -r _ press target <<<"$key"
+        for _ in $(seq 8); do
+          xdotool key --clearmodifiers "$press"
+          sleep 0.5
+          wait_for 10 quiet
+          said_since "$mark" | grep -Eq -- "$target" && break
+        done
+        ;;
       *) xdotool key --clearmodifiers "$key" ;;
     esac
     sleep 0.3

@@ -23,4 +23,6 @@ target_include_directories(ledgeone_screenshot PRIVATE ${PROJECT_SOURCE_DIR}/pla
 add_test(NAME ledgeone_orca
   COMMAND ${PROJECT_SOURCE_DIR}/tests/orca-speech.sh $<TARGET_FILE:Ledgeone>
     ${CMAKE_CURRENT_SOURCE_DIR}/orca_steps.txt)
-set_tests_properties(ledgeone_orca PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+# One screen reader at a time: each needs the processor in time for its
+# answers to the key events.
+set_tests_properties(ledgeone_orca PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK screen_reader)
