@@ -16,6 +16,10 @@
 // The grid shows itself as a table whose cells are made on demand and kept in
 // QAccessible's cache while they lie inside the grid. Cells read their texts
 // through the grid's public API at the moment they are asked.
+//
+// The table's rows are the grid's rows below the fixed ones, so that a
+// reader counts the data rows; the fixed rows' cells are the column headers.
+// Its children are all cells, the fixed ones first, in the grid's order.
 
 namespace {
 
@@ -61,7 +65,10 @@ class GridCellAccessible : public QAccessibleInterface,
     s.focusable = s.selectable;
     s.focused = grid_->hasFocus() && grid_->Col() == col_ && grid_->Row() == row_;
     s.readOnly = true;
-    s.invisible = grid_->CellRect(col_, row_).isEmpty();
+    // A cell counts as shown while its row is: a reader that reads the
+    // shown cells of a row then never leaves out a column scrolled aside,
+    // such as the row's number.
+    s.invisible = grid_->CellRect(col_, row_).isEmpty() && grid_->CellRect(grid_->LeftCol(), row_).isEmpty();
     s.disabled = !grid_->isEnabled();
     return s;
   }
@@ -110,11 +117,12 @@ class GridCellAccessible : public QAccessibleInterface,
   QList<QAccessibleInterface*> columnHeaderCells() const override;
   QList<QAccessibleInterface*> rowHeaderCells() const override;
   int columnIndex() const override { return col_; }
-  int rowIndex() const override { return row_; }
+  int rowIndex() const override { return isValid() ? row_ - grid_->FixedRows() : -1; }
   int columnExtent() const override { return 1; }
   int rowExtent() const override { return 1; }
   QAccessibleInterface* table() const override { return parent(); }
 
+  // Where the cell lies in the grid, fixed rows counted.
   int Row() const { return row_; }
   int Col() const { return col_; }
 
@@ -144,13 +152,14 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   QAccessibleInterface* child(int index) const override {
     if (index < 0 || index >= childCount()) return nullptr;
     const int cols = Grid()->ColCount();
-    return cellAt(index / cols, index % cols);
+    return GridCell(index / cols, index % cols);
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
     if (!child || child->role() == QAccessible::Table) return -1;
     auto* cell = const_cast<QAccessibleInterface*>(child)->tableCellInterface();
     if (!cell || cell->table() != this) return -1;
-    const int64_t index = static_cast<int64_t>(cell->rowIndex()) * Grid()->ColCount() + cell->columnIndex();
+    const auto* ours = static_cast<const GridCellAccessible*>(child);
+    const int64_t index = static_cast<int64_t>(ours->Row()) * Grid()->ColCount() + ours->Col();
     return index < INT_MAX ? static_cast<int>(index) : -1;
   }
   QAccessibleInterface* childAt(int x, int y) const override {
@@ -166,7 +175,7 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
         if (c >= Grid()->FixedCols() && c < Grid()->LeftCol()) c = Grid()->LeftCol();
         const QRect cr = Grid()->CellRect(c, r);
         if (cr.isEmpty()) break;
-        if (cr.contains(p)) return cellAt(r, c);
+        if (cr.contains(p)) return GridCell(r, c);
       }
       break;
     }
@@ -174,21 +183,43 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   }
   QString text(QAccessible::Text t) const override {
     QString s = QAccessibleWidget::text(t);
-    // A reader announces this when the grid takes the focus: the keys that
-    // leave a grid whose Tab walks the cells.
+    // A reader says this once, when the grid takes the focus (Orca 43 drops
+    // the table's own focus when a cell's follows at once): where the user
+    // is, and the key that leaves the grid, in few words.
     if (t == QAccessible::Description && s.isEmpty()) {
-      s = Grid()->TabsMoveCells()
-              ? QStringLiteral("Tab и Shift+Tab переходят по ячейкам; Ctrl+Tab и Ctrl+Shift+Tab "
-                               "переводят фокус к следующему и предыдущему элементу окна")
-              : QStringLiteral("Стрелки переходят по ячейкам; Tab и Shift+Tab переводят фокус к "
-                               "следующему и предыдущему элементу окна");
+      s = CurrentCellText() + QStringLiteral(". ") +
+          (Grid()->TabsMoveCells() ? QStringLiteral("Выход из таблицы: Ctrl+Tab")
+                                   : QStringLiteral("Выход из таблицы: Tab"));
     }
     return s;
+  }
+  // "Название, строка 1: Волга-кредит": the current cell's column header, its
+  // row (the fixed column's text, else its number among the data rows) and
+  // its text.
+  QString CurrentCellText() const {
+    const StringGrid* g = Grid();
+    const int col = g->Col(), row = g->Row();
+    QStringList place;
+    if (g->FixedRows() > 0) place << QString::fromStdString(g->Cells(col, 0)).trimmed();
+    if (g->FixedCols() > 0) {
+      place << QString::fromStdString(g->Cells(0, row)).trimmed();
+    } else {
+      place << QStringLiteral("строка %1").arg(int64_t{row} - g->FixedRows() + 1);
+    }
+    place.removeAll(QString());
+    const QString text = QString::fromStdString(g->Cells(col, row)).trimmed();
+    return place.join(QStringLiteral(", ")) + QStringLiteral(": ") + (text.isEmpty() ? QStringLiteral("пусто") : text);
   }
 
   QAccessibleInterface* caption() const override { return nullptr; }
   QAccessibleInterface* summary() const override { return nullptr; }
+  // Rows count from the first row below the fixed ones.
   QAccessibleInterface* cellAt(int row, int column) const override {
+    if (row < 0) return nullptr;
+    return GridCell(static_cast<int>(std::min<int64_t>(int64_t{row} + Grid()->FixedRows(), INT_MAX)), column);
+  }
+  // A cell by its place in the grid, fixed rows counted.
+  QAccessibleInterface* GridCell(int row, int column) const {
     StringGrid* g = Grid();
     if (row < 0 || column < 0 || row >= g->RowCount() || column >= g->ColCount()) return nullptr;
     const int64_t key = (static_cast<int64_t>(row) << 32) | static_cast<uint32_t>(column);
@@ -211,7 +242,7 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     const QRect s = Grid()->Selection();
     // A huge selection is listed only as far as anyone can read it.
     for (int r = s.top(); r <= s.bottom() && cells.size() < 10000; ++r) {
-      for (int c = s.left(); c <= s.right(); ++c) cells << cellAt(r, c);
+      for (int c = s.left(); c <= s.right(); ++c) cells << GridCell(r, c);
     }
     return cells;
   }
@@ -219,12 +250,18 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     return Grid()->FixedRows() > 0 ? QString::fromStdString(Grid()->Cells(column, 0)) : QString();
   }
   QString rowDescription(int row) const override {
-    return Grid()->FixedCols() > 0 ? QString::fromStdString(Grid()->Cells(0, row)) : QString();
+    const int col = HeaderCol();
+    return col >= 0 && row >= 0 ? QString::fromStdString(Grid()->Cells(col, row + Grid()->FixedRows())) : QString();
+  }
+  // The column that names the rows, -1 for none.
+  int HeaderCol() const {
+    if (Grid()->FixedCols() > 0) return 0;
+    return Grid()->RowHeaderCol() < Grid()->ColCount() ? Grid()->RowHeaderCol() : -1;
   }
   int selectedColumnCount() const override { return SelectedColumns().width(); }
   int selectedRowCount() const override { return SelectedRows().height(); }
   int columnCount() const override { return Grid()->ColCount(); }
-  int rowCount() const override { return Grid()->RowCount(); }
+  int rowCount() const override { return Grid()->RowCount() - Grid()->FixedRows(); }
   QList<int> selectedColumns() const override {
     QList<int> list;
     const QRect s = SelectedColumns();
@@ -275,11 +312,12 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
 
  private:
   // A whole row (column) counts as selected only when the selection spans
-  // every non-fixed cell of it. Empty when none is.
+  // every non-fixed cell of it. Empty when none is. Rows as the table
+  // counts them.
   QRect SelectedRows() const {
     const QRect s = Grid()->Selection();
     const bool whole = s.left() == Grid()->FixedCols() && s.right() == Grid()->ColCount() - 1;
-    return whole ? s : QRect();
+    return whole ? s.translated(0, -Grid()->FixedRows()) : QRect();
   }
   QRect SelectedColumns() const {
     const QRect s = Grid()->Selection();
@@ -290,22 +328,24 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   mutable std::unordered_map<int64_t, QAccessible::Id> cells_;
 };
 
-// The fixed rows are the column headers, the fixed columns the row headers,
-// of every cell, a header cell included: readers ask the table for a column's
-// header through the cell in its first row, which is the header itself.
+// The fixed rows are the column headers, the first fixed column (or else the
+// grid's row-header column) the row header, of every cell, a header cell
+// included: readers ask the table for a column's header through the cell in
+// its first row, and for a row's through the cell in its first column.
 QList<QAccessibleInterface*> GridCellAccessible::columnHeaderCells() const {
   QList<QAccessibleInterface*> list;
   if (!isValid()) return list;
-  auto* table = parent() ? parent()->tableInterface() : nullptr;
-  for (int r = 0; table && r < grid_->FixedRows(); ++r) list << table->cellAt(r, col_);
+  auto* table = static_cast<GridAccessible*>(parent());
+  for (int r = 0; table && r < grid_->FixedRows(); ++r) list << table->GridCell(r, col_);
   return list;
 }
 
 QList<QAccessibleInterface*> GridCellAccessible::rowHeaderCells() const {
   QList<QAccessibleInterface*> list;
   if (!isValid()) return list;
-  auto* table = parent() ? parent()->tableInterface() : nullptr;
-  for (int c = 0; table && c < grid_->FixedCols(); ++c) list << table->cellAt(row_, c);
+  auto* table = static_cast<GridAccessible*>(parent());
+  const int col = table ? table->HeaderCol() : -1;
+  if (col >= 0) list << table->GridCell(row_, col);
   return list;
 }
 
@@ -350,13 +390,16 @@ void Send(QAccessibleTableModelChangeEvent* event) {
 void SendPending(StringGrid* grid) {
   const PendingChange change = Pending().take(grid);
   if (!Listening()) return;
-  if (change.reset) {
+  // A change in the fixed rows changes the headers: the table starts afresh.
+  if (change.reset || (change.lastRow >= 0 && change.firstRow < grid->FixedRows())) {
     QAccessibleTableModelChangeEvent event(grid, QAccessibleTableModelChangeEvent::ModelReset);
     Send(&event);
   } else if (change.lastRow >= 0) {
+    // In the table's rows, which start below the fixed ones.
+    const int fixed = grid->FixedRows();
     QAccessibleTableModelChangeEvent event(grid, QAccessibleTableModelChangeEvent::DataChanged);
-    event.setFirstRow(change.firstRow);
-    event.setLastRow(std::min(change.lastRow, grid->RowCount() - 1));
+    event.setFirstRow(change.firstRow - fixed);
+    event.setLastRow(std::min(change.lastRow, grid->RowCount() - 1) - fixed);
     event.setFirstColumn(0);
     event.setLastColumn(grid->ColCount() - 1);
     Send(&event);
@@ -397,7 +440,7 @@ void grid::InstallAccessibility() {
 void grid::NotifyCurrentCell(StringGrid* grid, int col, int row) {
   if (!QAccessible::isActive() || !grid->hasFocus()) return;
   if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(grid)) {
-    if (QAccessibleInterface* cell = iface->tableInterface()->cellAt(row, col)) {
+    if (QAccessibleInterface* cell = static_cast<GridAccessible*>(iface)->GridCell(row, col)) {
       QAccessibleEvent event(iface, QAccessible::Focus);
       event.setChild(iface->indexOfChild(cell));
       QAccessible::updateAccessibility(&event);

@@ -28,6 +28,7 @@ class StringGrid : public QAbstractScrollArea {
   Q_PROPERTY(QString ColWidths READ ColWidthsText WRITE SetColWidthsText)
   Q_PROPERTY(QString RowHeights READ RowHeightsText WRITE SetRowHeightsText)
   Q_PROPERTY(bool TabsMoveCells READ TabsMoveCells WRITE SetTabsMoveCells)
+  Q_PROPERTY(int RowHeaderCol READ RowHeaderCol WRITE SetRowHeaderCol)
 
  public:
   explicit StringGrid(QWidget* parent = nullptr);
@@ -85,6 +86,12 @@ class StringGrid : public QAbstractScrollArea {
   // never leave the grid; when off (the default) they move the focus on.
   bool TabsMoveCells() const;
   void SetTabsMoveCells(bool on);
+
+  // The column whose cell names its row for a screen reader, wherever the
+  // view has scrolled (a row number, say); -1 (the default) for none. The
+  // fixed columns name the rows when there are any.
+  int RowHeaderCol() const;
+  void SetRowHeaderCol(int col);
 
   // The current cell and the selected range (anchor to current).
   int Col() const;

@@ -20,6 +20,7 @@ struct StringGrid::Impl {
   int sourceFirst = 0, sourceCount = 0, sourceCols = 0;
   std::unordered_set<int> written;
   bool tabsMoveCells = false;
+  int rowHeaderCol = -1;
   int col = 1, row = 1;              // the current cell
   int anchorCol = 1, anchorRow = 1;  // the other corner of the selection
   bool dragging = false;

@@ -124,6 +124,8 @@ bool StringGrid::focusNextPrevChild(bool next) {
 
 bool StringGrid::TabsMoveCells() const { return d->tabsMoveCells; }
 void StringGrid::SetTabsMoveCells(bool on) { d->tabsMoveCells = on; }
+int StringGrid::RowHeaderCol() const { return d->rowHeaderCol; }
+void StringGrid::SetRowHeaderCol(int col) { d->rowHeaderCol = std::max(-1, col); }
 
 bool StringGrid::event(QEvent* event) {
   // With TabsMoveCells, Tab and Shift+Tab stay in the grid; otherwise they

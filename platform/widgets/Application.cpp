@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "EditAccessible.h"
 #include "ErrorBox.h"
 #include "MessageDialog.h"
 #include "Translations.h"
@@ -50,6 +51,7 @@ LedgerApplication::LedgerApplication(int& argc, char** argv) : QApplication(argc
   InstallMessageDialogs(title_);
   InstallQtTranslation(*this);
   InstallQuestionDialog();
+  InstallEditAccessibility();
 }
 
 QString LedgerApplication::Title() const { return title_; }

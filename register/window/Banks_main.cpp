@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "Announcer.h"
 #include "BankRows.h"
 #include "ButtonKeys.h"
 #include "CopyLimitText.h"
@@ -50,6 +51,13 @@ bool NumberAccepted(const std::string& text, const ParsedInteger& parsed) {
 void SetDataRows(StringGrid& grid, std::int64_t n) {
   if (n + 1 > INT_MAX) throw std::bad_alloc();
   grid.SetRowCount(static_cast<int>(n + 1));
+}
+
+// What "Наибольший процент" shows, in words.
+QString HighestPercentResult(const BanksStorage& banks) {
+  if (banks.Count() < 1) return "Банков нет";
+  const BankView top = banks.Item(0);
+  return QString("Наибольший процент: %1, %2").arg(top.GetPercent()).arg(QString::fromStdString(top.GetName()));
 }
 
 }  // namespace
@@ -145,6 +153,7 @@ void TForm1::Button1Click() {
     BanksArray->Add(name, address, status, percent.Value, capital.Value);
     typedUnsaved_ = true;
     Show_Grid1(*BanksArray, BanksArray->Count());
+    Announce(this, QString("Банк добавлен, всего %1").arg(BanksArray->Count()));
   });
 }
 
@@ -188,6 +197,7 @@ void TForm1::Button5Click() {
       BanksArray->Sort(1, &progress);
     }
     Show_Grid1(*BanksArray, BanksArray->Count());
+    Announce(this, "Банки отсортированы по капиталу");
   });
 }
 
@@ -199,22 +209,30 @@ void TForm1::Button6Click() {
       BanksArray->Sort(0, &progress);
     }
     Show_Grid2(*BanksArray, BanksArray->Count());
+    Announce(this, HighestPercentResult(*BanksArray));
   });
 }
 
 // "Вывести все банки"
 void TForm1::Button8Click() {
-  HandleErrors([&] { Show_Grid1(*BanksArray, BanksArray->Count()); });
+  HandleErrors([&] {
+    Show_Grid1(*BanksArray, BanksArray->Count());
+    Announce(this, QString("Показано банков: %1").arg(BanksArray->Count()));
+  });
 }
 
 // "Удалить банкротов"
 void TForm1::Button7Click() {
   HandleErrors([&] {
+    const std::int32_t before = BanksArray->Count();
     {
       ProgressDialog progress(this, "Удаление банкротов…");
       BanksArray->RemoveBankrupts(1, &progress);
     }
     Show_Grid1(*BanksArray, BanksArray->Count());
+    // None removed: the model has said so in a message box.
+    if (BanksArray->Count() < before)
+      Announce(this, QString("Удалено банкротов: %1").arg(before - BanksArray->Count()));
   });
 }
 
@@ -222,6 +240,7 @@ void TForm1::Button7Click() {
 // register, which the loader left as it was.
 void TForm1::Button3Click() {
   HandleErrors([&] {
+    const std::uint64_t boxes = MessageBoxCount();
     const std::filesystem::path file =
         QFile::encodeName(ui->Edit6->text()).toStdString();
     bool replaced = false;
@@ -232,6 +251,8 @@ void TForm1::Button3Click() {
     // The typed banks are gone with the register's old content.
     if (replaced) typedUnsaved_ = false;
     Show_Grid1(*BanksArray, BanksArray->Count());
+    // A file that did not open has been reported in a message box.
+    if (MessageBoxCount() == boxes) Announce(this, QString("Загружено банков: %1").arg(BanksArray->Count()));
   });
 }
 

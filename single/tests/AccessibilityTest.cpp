@@ -39,17 +39,44 @@ TEST(LedgeoneAccessibility, BoxesAndGridAreNamedAndHeaded) {
 
   auto* grid = form.findChild<StringGrid*>("StringGrid1");
   QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(grid)->tableInterface();
-  // The header row heads the value column, the header column each row.
-  QAccessibleTableCellInterface* cell = table->cellAt(2, 1)->tableCellInterface();
+  // The table counts the four values; the header row heads the value
+  // column, the header column each row.
+  EXPECT_EQ(table->rowCount(), 4);
+  EXPECT_EQ(table->columnCount(), 2);
+  QAccessibleTableCellInterface* cell = table->cellAt(1, 1)->tableCellInterface();
   ASSERT_EQ(cell->columnHeaderCells().size(), 1);
   EXPECT_EQ(cell->columnHeaderCells()[0]->text(QAccessible::Name), "Банк");
   ASSERT_EQ(cell->rowHeaderCells().size(), 1);
   EXPECT_EQ(cell->rowHeaderCells()[0]->text(QAccessible::Name), "Адрес");
-  QAccessibleInterface* rowHeader = table->cellAt(3, 0);
+  QAccessibleInterface* rowHeader = table->cellAt(2, 0);
   EXPECT_EQ(rowHeader->role(), QAccessible::RowHeader);
   EXPECT_EQ(rowHeader->tableCellInterface()->rowHeaderCells().value(0), rowHeader);
-  EXPECT_EQ(table->rowDescription(4), "Проценты");
+  EXPECT_EQ(rowHeader->text(QAccessible::Name), "Статус");
+  EXPECT_EQ(table->rowDescription(3), "Проценты");
   EXPECT_EQ(table->columnDescription(1), "Банк");
+  // On focus: the current cell by its headers, and the way out.
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(grid)->text(QAccessible::Description),
+            "Банк, Название: пусто. Выход из таблицы: Tab");
+}
+
+// Every box reads its whole value as one run, a value of one character too.
+TEST(LedgeoneAccessibility, BoxesReadTheirWholeValue) {
+  TForm1 form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4"}) {
+    SCOPED_TRACE(name);
+    auto* box = form.findChild<QWidget*>(name);
+    ASSERT_NE(box, nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+    QAccessibleTextInterface* text = iface->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, -1), "Создайте объект");
+    int start = -1, end = -1;
+    text->attributes(14, &start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 15);
+  }
 }
 
 }  // namespace

@@ -17,3 +17,12 @@ gtest_discover_tests(ledgeone_window_tests
 add_executable(ledgeone_screenshot Screenshot.cpp)
 target_link_libraries(ledgeone_screenshot PRIVATE ledgeone_window Qt6::Test)
 target_include_directories(ledgeone_screenshot PRIVATE ${PROJECT_SOURCE_DIR}/platform/widgets/tests/support)
+
+# What Orca says while a user works Ledgeone with the keyboard (as for
+# Ledgerow's ledgerow_orca).
+add_test(NAME ledgeone_orca
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/support/orca-speech.sh $<TARGET_FILE:Ledgeone>
+    ${CMAKE_CURRENT_SOURCE_DIR}/orca_steps.txt)
+# One screen reader at a time: each needs the processor in time for its
+# answers to the key events.
+set_tests_properties(ledgeone_orca PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK screen_reader)

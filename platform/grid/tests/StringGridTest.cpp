@@ -391,20 +391,21 @@ TEST(StringGridAccessibility, ShowsItselfAsATable) {
   EXPECT_EQ(iface->childCount(), INT_MAX);
   QAccessibleTableInterface* table = iface->tableInterface();
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->rowCount(), INT_MAX);
+  // The header row is no row of the table: its cells head the columns.
+  EXPECT_EQ(table->rowCount(), INT_MAX - 1);
   EXPECT_EQ(table->columnCount(), 6);
-  QAccessibleInterface* cell = table->cellAt(1, 1);
+  QAccessibleInterface* cell = table->cellAt(0, 1);
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->role(), QAccessible::Cell);
   EXPECT_EQ(cell->text(QAccessible::Name), "Банк");
-  EXPECT_EQ(table->cellAt(1, 1), cell) << "one interface per cell";
-  QAccessibleInterface* header = table->cellAt(0, 1);
-  EXPECT_EQ(header->role(), QAccessible::ColumnHeader);
+  EXPECT_EQ(table->cellAt(0, 1), cell) << "one interface per cell";
   const auto headers = cell->tableCellInterface()->columnHeaderCells();
   ASSERT_EQ(headers.size(), 1);
+  EXPECT_EQ(headers[0]->role(), QAccessible::ColumnHeader);
   EXPECT_EQ(headers[0]->text(QAccessible::Name), "Название");
-  EXPECT_EQ(table->cellAt(INT_MAX - 1, 5)->text(QAccessible::Name), "");
-  EXPECT_EQ(table->cellAt(INT_MAX, 0), nullptr);
+  EXPECT_EQ(iface->indexOfChild(headers[0]), 1);
+  EXPECT_EQ(table->cellAt(INT_MAX - 2, 5)->text(QAccessible::Name), "");
+  EXPECT_EQ(table->cellAt(INT_MAX - 1, 0), nullptr);
   EXPECT_EQ(iface->indexOfChild(cell), 7);
 }
 

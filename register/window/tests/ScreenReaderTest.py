@@ -111,6 +111,22 @@ def find(root, role, name):
     return None
 
 
+def check_box_text(box, value):
+    """The box's whole value is one attribute run, and every unit of text
+    at its end is answered (Qt's own line edit hangs there)."""
+    text = box.queryText()
+    n = text.characterCount
+    for offset in range(n + 1):
+        attributes, start, end = text.getAttributeRun(offset, False)
+        if (start, end) != (0, n):
+            fail("box %r: attribute run at %d is %d-%d" % (box.name, offset, start, end))
+    for boundary in (pyatspi.TEXT_BOUNDARY_WORD_START, pyatspi.TEXT_BOUNDARY_SENTENCE_START):
+        if text.getTextAtOffset(n, boundary)[0] != "":
+            fail("box %r: a unit of text past its end" % box.name)
+    if text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)[0] != value:
+        fail("box %r: its line is not %r" % (box.name, value))
+
+
 def dismiss_message(app, expected):
     """Presses OK in the message box that shows `expected`."""
 
@@ -198,25 +214,30 @@ def run(program, examples):
     if table is None:
         fail("no table named \"Массив банков города\"; tables: %s"
              % [n.name for n in nodes(frame) if n.getRole() == pyatspi.ROLE_TABLE])
+    # Said when the grid takes the focus: the current cell and the way out.
+    if not table.description.endswith("Выход из таблицы: Ctrl+Tab"):
+        fail("the table's description is %r" % table.description)
     print("table description:", table.description, flush=True)
 
     # "Создать" with size 3, through the size box's text and the button's action.
     size = find(frame, pyatspi.ROLE_TEXT, "Размер массива")
     size.queryEditableText().setTextContents("3")
     wait_for("the size box to show 3", lambda: size.queryText().getText(0, -1) == "3")
+    check_box_text(size, "3")
     press(find(frame, pyatspi.ROLE_PUSH_BUTTON, "Создать"))
     dismiss_message(app, "Был создан массив \"Банки города\"")
     grid = table.queryTable()
-    wait_for("the header and three empty rows", lambda: grid.nRows == 4)
+    # The table counts its data rows; the header row heads the columns.
+    wait_for("three empty rows", lambda: grid.nRows == 3)
 
     # A cell a reader holds from before the load stays valid and reads the
     # new text.
-    held = grid.getAccessibleAt(1, 1)
+    held = grid.getAccessibleAt(0, 1)
     if held.name != "":
         fail("row 1 of the new register is not empty: %r" % held.name)
     press(find(frame, pyatspi.ROLE_PUSH_BUTTON, "Загрузить"))
     records = read_sample(os.path.join(examples, "Banks.txt"))
-    wait_for("the loaded rows", lambda: grid.nRows == len(records) + 1)
+    wait_for("the loaded rows", lambda: grid.nRows == len(records))
     if held.name != records[0][0]:
         fail("the cell held from before the load reads %r" % held.name)
 
@@ -226,9 +247,16 @@ def run(program, examples):
         headers.append(header.name if header is not None else None)
     if headers != HEADERS:
         fail("column headers %s" % headers)
+    # Every row is headed by its number.
+    numbers = []
+    for r in range(grid.nRows):
+        header = grid.getRowHeader(r)
+        numbers.append(header.name if header is not None else None)
+    if numbers != [str(r + 1) for r in range(len(records))]:
+        fail("row headers %s" % numbers)
     row = []
     for col in range(grid.nColumns):
-        cell = grid.getAccessibleAt(1, col)
+        cell = grid.getAccessibleAt(0, col)
         text = cell.queryText().getText(0, -1)
         if text != cell.name:
             fail("cell (1, %d) is named %r but its text is %r" % (col, cell.name, text))
