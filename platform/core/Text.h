@@ -26,6 +26,9 @@ std::string EncodeCp1251(std::string_view utf8);
 // encoded.
 std::size_t EncodeCp1251Exact(std::string_view utf8, std::string& out);
 
+// One code point in UTF-8, appended to `out`.
+void AppendUtf8(std::string& out, char32_t cp);
+
 // The length of the strict UTF-8 character at utf8[pos], 0 when it is none.
 std::size_t Utf8CharacterLength(std::string_view utf8, std::size_t pos);
 

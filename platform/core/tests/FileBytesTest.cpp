@@ -1,4 +1,5 @@
 #include "FileBytes.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,21 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FileBytesTest : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "filebytes-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  fs::path dir_;
-};
+class FileBytesTest : public ScratchFolderTest {};
 
 TEST_F(FileBytesTest, ReplacesKeepingTheOldPermissionsAndLeavesNoTemporaryFile) {
   const fs::path file = dir_ / "Banks.txt";

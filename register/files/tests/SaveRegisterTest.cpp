@@ -13,38 +13,14 @@
 #include "Progress.h"
 #include "SaveRegister.h"
 #include "Storage.h"
+#include "ScratchFolder.h"
+#include "StopAt.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Says stop at its n-th report (counted from 1) and counts the reports.
-class StopAt : public Progress {
- public:
-  explicit StopAt(int n) : n_(n) {}
-  bool Report(std::int64_t, std::int64_t) override { return ++reports_ < n_; }
-  int Reports() const { return reports_; }
-
- private:
-  int n_;
-  int reports_ = 0;
-};
-
-class SaveRegisterTest : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "save-register-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  fs::path dir_;
-};
+class SaveRegisterTest : public ScratchFolderTest {};
 
 // Enough banks for many pieces of either format.
 BanksStorage ManyBanks() {

@@ -14,20 +14,10 @@
 #include "MessageRecorder.h"
 #include "Progress.h"
 #include "Storage.h"
+#include "StopAt.h"
 
 namespace {
 
-// Says stop at its n-th report (counted from 1) and counts the reports.
-class StopAt : public Progress {
- public:
-  explicit StopAt(int n) : n_(n) {}
-  bool Report(std::int64_t, std::int64_t) override { return ++reports_ < n_; }
-  int Reports() const { return reports_; }
-
- private:
-  int n_;
-  int reports_ = 0;
-};
 
 std::vector<std::string> Rows(const BanksStorage& storage) {
   std::vector<std::string> rows;
