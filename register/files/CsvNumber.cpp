@@ -126,7 +126,7 @@ CsvNumber ParseCsvNumber(std::string_view text, CsvNumberField field) {
     const std::string_view fraction = rest.substr(1);
     std::size_t digits = 0;
     bool zero = true;
-    while (digits < fraction.size() && IsDigit(fraction[digits])) zero = zero && fraction[digits++] == '0';
+    for (; digits < fraction.size() && IsDigit(fraction[digits]); ++digits) zero = zero && fraction[digits] == '0';
     if (digits == 0 || digits != fraction.size()) return NotANumber(whole);
     if (digits == 3)
       return Refused(Quoted(whole) + " неоднозначно: тысячи это или дробная часть? Запишите число без " +
