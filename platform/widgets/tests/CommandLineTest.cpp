@@ -39,6 +39,7 @@ struct Program {
   const char* name;
   QString path;
   bool takesFile;
+  friend void PrintTo(const Program& p, std::ostream* out) { *out << p.name; }
 };
 
 class CommandLine : public ::testing::TestWithParam<Program> {};

@@ -59,6 +59,7 @@ struct Flavour {
   const char* Label;
   std::string Bytes;
   std::vector<std::string> Rows;
+  friend void PrintTo(const Flavour& f, std::ostream* out) { *out << f.Label; }
 };
 
 const std::string kVega = "Вега\rЦентр\rЧастный\r5\r100";
@@ -194,6 +195,7 @@ struct Refusal {
   std::string Bytes;
   std::string First;  // line | field | reason
   std::int64_t Count;
+  friend void PrintTo(const Refusal& r, std::ostream* out) { *out << r.Label; }
 };
 
 std::vector<Refusal> Refusals() {
