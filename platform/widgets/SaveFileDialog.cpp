@@ -24,6 +24,8 @@ std::optional<SaveFileChoice> RealDialog(QWidget* parent, const QString& caption
   dialog.selectFile(suggested);
   QObject::connect(&dialog, &QFileDialog::filterSelected,
                    [&dialog](const QString& type) { dialog.setDefaultSuffix(SuffixOf(type)); });
+  // Russian whatever the desktop's language, and the same dialog as "Открыть…".
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   if (!accepted) return std::nullopt;
   return SaveFileChoice{dialog.selectedFiles().front(),
