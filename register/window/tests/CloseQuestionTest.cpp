@@ -119,6 +119,12 @@ TEST_F(CloseQuestion, EveryWayOfClosingAsks) {
 // that were saved or replaced by a load ask nothing either.
 enum class Session { LoadSortRemove, TypedThenSaved, TypedThenLoadedOver };
 
+void PrintTo(Session session, std::ostream* out) {
+  *out << (session == Session::LoadSortRemove   ? "LoadSortRemove"
+           : session == Session::TypedThenSaved ? "TypedThenSaved"
+                                                : "TypedThenLoadedOver");
+}
+
 class NoQuestion : public CloseQuestion, public ::testing::WithParamInterface<Session> {};
 
 TEST_P(NoQuestion, WithoutUnsavedTypedBanks) {
@@ -147,7 +153,8 @@ TEST_P(NoQuestion, WithoutUnsavedTypedBanks) {
 
 INSTANTIATE_TEST_SUITE_P(Sessions, NoQuestion,
                          ::testing::Values(Session::LoadSortRemove, Session::TypedThenSaved,
-                                           Session::TypedThenLoadedOver));
+                                           Session::TypedThenLoadedOver),
+                         [](const auto& info) { return testing::PrintToString(info.param); });
 
 // After a typed bank the failed load leaves in the register, the question
 // still comes; "Нет" ends the event loop with exit code 0.
