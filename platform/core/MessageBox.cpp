@@ -15,18 +15,13 @@ MessageBoxHandler& CurrentHandler() {
   return handler;
 }
 
-std::uint64_t shown = 0;
-
 }  // namespace
 
 void ShowMessageBox(const std::string& text, MessageKind kind) {
-  ++shown;
   // A copy, so that a handler may replace itself while it runs.
   MessageBoxHandler handler = CurrentHandler();
   handler(text, kind);
 }
-
-std::uint64_t MessageBoxCount() { return shown; }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
   if (!handler) handler = WriteToStandardError;

@@ -1,7 +1,6 @@
 #pragma once
 // Every message box of the programs goes through ShowMessageBox, so that the
 // real dialog can be swapped for a recorder in tests.
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -11,10 +10,6 @@ using MessageBoxHandler = std::function<void(const std::string&, MessageKind)>;
 
 // Shows a modal box with one OK button and returns once it is dismissed.
 void ShowMessageBox(const std::string& text, MessageKind kind);
-
-// How many boxes have been shown so far: a command that showed one has
-// told the user its result already.
-std::uint64_t MessageBoxCount();
 
 // Installs a handler and returns the one it replaces. An empty handler brings
 // back the default, which writes the kind and the text to standard error.

@@ -278,6 +278,14 @@ class Reader {
 
 }  // namespace
 
+std::int64_t MostBanksIn(std::string_view bytes) {
+  std::int64_t lines = 1;
+  if (bytes.empty()) return lines;  // memchr takes no null pointer, even for no bytes
+  const char* const end = bytes.data() + bytes.size();
+  for (const char* p = bytes.data(); (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p) ++lines;
+  return lines;
+}
+
 CsvReading ReadBankCsv(std::string_view bytes, const CsvRowSink& sink, Progress* progress) {
   Reader reader(sink, progress);
   return reader.Run(bytes);

@@ -37,5 +37,9 @@ struct CsvReading {
   CsvEncoding Encoding = CsvEncoding::Utf8;
 };
 
+// Room to reserve before reading: at most one bank per line feed, and one
+// more for a last line without one. Counted at memchr's speed.
+std::int64_t MostBanksIn(std::string_view bytes);
+
 // With a progress, reports the bytes read and may throw Cancelled.
 CsvReading ReadBankCsv(std::string_view bytes, const CsvRowSink& sink, Progress* progress = nullptr);

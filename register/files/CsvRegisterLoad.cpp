@@ -1,6 +1,5 @@
 #include "CsvRegisterLoad.h"
 
-#include <cstring>
 #include <algorithm>
 #include <memory>
 #include <system_error>
@@ -46,11 +45,7 @@ CsvLoadResult LoadFromCsvFile(BanksStorage& storage, const std::filesystem::path
 
   // Built aside, so that a problem or a cancel leaves the register whole.
   BanksStorage loaded(0);
-  std::int64_t lines = 0;
-  for (const char* p = bytes.data();
-       (p = static_cast<const char*>(std::memchr(p, '\n', bytes.data() + bytes.size() - p))); ++p)
-    ++lines;
-  loaded.Reserve(lines);
+  loaded.Reserve(MostBanksIn(bytes));
   std::string encoded;
   const auto sink = [&](const CsvRow& row, CsvIssues& problems) {
     const std::string_view texts[3] = {row.Name, row.Address, row.Status};

@@ -1,7 +1,6 @@
 #include "CsvToBankFile.h"
 
 #include <array>
-#include <cstring>
 
 #include "BankCsvReader.h"
 #include "BankFields.h"
@@ -30,11 +29,7 @@ CsvBanks BanksFromCsv(std::string_view csv, bool cut, const AcceptedRow& accepte
   if (flush) {
     banks.Records.reserve(kFlushBytes + bank_record::kSize);
   } else {
-    std::size_t lines = 0;
-    for (const char* p = csv.data();
-         (p = static_cast<const char*>(std::memchr(p, '\n', csv.data() + csv.size() - p))); ++p)
-      ++lines;
-    banks.Records.reserve((lines + 1) * bank_record::kSize);
+    banks.Records.reserve(static_cast<std::size_t>(MostBanksIn(csv)) * bank_record::kSize);
   }
   const auto sink = [&](const CsvRow& row, CsvIssues& problems) {
     const std::int64_t before = problems.Count;

@@ -240,7 +240,6 @@ void TForm1::Button7Click() {
 // register, which the loader left as it was.
 void TForm1::Button3Click() {
   HandleErrors([&] {
-    const std::uint64_t boxes = MessageBoxCount();
     const std::filesystem::path file =
         QFile::encodeName(ui->Edit6->text()).toStdString();
     bool replaced = false;
@@ -251,8 +250,8 @@ void TForm1::Button3Click() {
     // The typed banks are gone with the register's old content.
     if (replaced) typedUnsaved_ = false;
     Show_Grid1(*BanksArray, BanksArray->Count());
-    // A file that did not open has been reported in a message box.
-    if (MessageBoxCount() == boxes) Announce(this, QString("Загружено банков: %1").arg(BanksArray->Count()));
+    // A load that replaced nothing has said why in a message box.
+    if (replaced) Announce(this, QString("Загружено банков: %1").arg(BanksArray->Count()));
   });
 }
 
