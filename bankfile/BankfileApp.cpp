@@ -45,7 +45,8 @@ void RussianLabels(CLI::App& app) {
 }  // namespace
 
 int RunBankfile(int argc, char** argv) {
-  CLI::App app("Файлы банков Ledgerow (записи по 68 байт) в CSV и обратно, и их проверка.", "bankfile");
+  CLI::App app("Файлы банков Ledgerow (записи по 68 байт) в CSV и обратно, и их проверка.",
+               "bankfile");
   RussianLabels(app);
   app.option_defaults()->group("Параметры");
   app.set_help_flag("-h,--help", "показать справку и выйти");
@@ -71,7 +72,8 @@ int RunBankfile(int argc, char** argv) {
     std::string hint = "bankfile";
     for (const CLI::App* command : app.get_subcommands()) hint += " " + command->get_name();
     const std::vector<std::string> rest = app.remaining();
-    Report(UsageErrorText(error, rest.empty() ? std::string() : rest.front()) + " (справка: " + hint + " --help)");
+    Report(UsageErrorText(error, rest.empty() ? std::string() : rest.front()) +
+           " (справка: " + hint + " --help)");
     return 2;
   }
   return status;

@@ -25,7 +25,8 @@ int Run(const std::string& file) {
   }
   const BankFileCheck check = CheckBankFile(bytes);
   Print(file + ": " + RussianCount(check.Records, "запись", "записи", "записей") + "\n");
-  for (const BankFileFinding& finding : check.Findings) Print(file + ": " + FormatFinding(finding) + "\n");
+  for (const BankFileFinding& finding : check.Findings)
+    Print(file + ": " + FormatFinding(finding) + "\n");
   if (check.Findings.empty()) Print(file + ": замечаний нет\n");
   std::fflush(stdout);
   return check.Findings.empty() ? 0 : 1;
@@ -36,10 +37,14 @@ int Run(const std::string& file) {
 void AddCheckCommand(CLI::App& app, int& status) {
   auto file = std::make_shared<std::string>();
   CLI::App* command = app.add_subcommand("check", "проверить файл банков");
-  command->add_option("BANKFILE", *file, "файл банков (записи по 68 байт)")->required()->type_name("");
+  command->add_option("BANKFILE", *file, "файл банков (записи по 68 байт)")
+      ->required()
+      ->type_name("");
   command->footer(
-      "Печатает число записей и всё, что \"Загрузить\" пропускает молча: байты после последней целой\n"
+      "Печатает число записей и всё, что \"Загрузить\" пропускает молча: байты после последней "
+      "целой\n"
       "записи, длины текстов больше места в записи, CR, LF и NUL внутри текстов.\n"
-      "Код выхода: 0 - замечаний нет, 1 - есть замечания, 2 - файл не прочитан или ошибка в командной строке.");
+      "Код выхода: 0 - замечаний нет, 1 - есть замечания, 2 - файл не прочитан или ошибка в "
+      "командной строке.");
   command->callback([file, &status] { status = Run(*file); });
 }

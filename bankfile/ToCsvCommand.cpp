@@ -33,7 +33,8 @@ void Convert(std::string_view bytes, Write&& write) {
   AppendCsvHeader(csv);
   const std::size_t whole = bytes.size() / bank_record::kSize * bank_record::kSize;
   for (std::size_t at = 0; at < whole; at += kRecordsAtATime * bank_record::kSize) {
-    AppendRecordsAsCsv(bytes.substr(at, std::min(whole - at, kRecordsAtATime * bank_record::kSize)), csv);
+    AppendRecordsAsCsv(bytes.substr(at, std::min(whole - at, kRecordsAtATime * bank_record::kSize)),
+                       csv);
     write(csv);
     csv.clear();
   }
@@ -59,7 +60,8 @@ int Run(const Options& options) {
       failed = failed || std::fwrite(csv.data(), 1, csv.size(), stdout) != csv.size();
     });
     if (failed || std::fflush(stdout) != 0) {
-      Report("не удалось вывести CSV: " + SystemReason(std::error_code(errno, std::generic_category())));
+      Report("не удалось вывести CSV: " +
+             SystemReason(std::error_code(errno, std::generic_category())));
       return 1;
     }
     return 0;
@@ -83,11 +85,15 @@ void AddToCsvCommand(CLI::App& app, int& status) {
   command->add_option("BANKFILE", options->BankFile, "файл банков (записи по 68 байт)")
       ->required()
       ->type_name("");
-  command->add_option("-o,--output", options->Out, "куда записать CSV (по умолчанию стандартный вывод)")
+  command
+      ->add_option("-o,--output", options->Out,
+                   "куда записать CSV (по умолчанию стандартный вывод)")
       ->type_name("ФАЙЛ");
   command->footer(
-      "Строка заголовка: Название,Адрес,Статус,Проценты,Капитал; дальше по строке на запись, в порядке файла.\n"
+      "Строка заголовка: Название,Адрес,Статус,Проценты,Капитал; дальше по строке на запись, в "
+      "порядке файла.\n"
       "Байты после последней целой записи пропускаются с предупреждением.\n"
-      "Код выхода: 0 - готово, 1 - файл не прочитан или CSV не записан, 2 - ошибка в командной строке.");
+      "Код выхода: 0 - готово, 1 - файл не прочитан или CSV не записан, 2 - ошибка в командной "
+      "строке.");
   command->callback([options, &status] { status = Run(*options); });
 }

@@ -28,7 +28,9 @@ std::string UsageErrorText(const CLI::ParseError& error, const std::string& unpa
     }
     return "не указан " + Before(message, " is required");
   }
-  if (dynamic_cast<const CLI::ExtrasError*>(&error)) return "лишнее в командной строке: " + After(message, ": ");
-  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) return "не указано значение " + Before(message, ":");
+  if (dynamic_cast<const CLI::ExtrasError*>(&error))
+    return "лишнее в командной строке: " + After(message, ": ");
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error))
+    return "не указано значение " + Before(message, ":");
   return "ошибка в командной строке: " + std::string(message);
 }

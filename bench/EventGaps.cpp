@@ -1,17 +1,17 @@
 #include "EventGaps.h"
 
+#include <sys/resource.h>
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QMimeData>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,8 +24,8 @@
 #include "Banks_main.h"
 #include "MessageRecorder.h"
 #include "SaveFileDialog.h"
-#include "StringGrid.h"
 #include "Storage.h"
+#include "StringGrid.h"
 
 namespace fs = std::filesystem;
 
@@ -40,14 +40,15 @@ class TurnWatch : public QObject {
   TurnWatch() {
     clock_.start();
     timer_.setInterval(0);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { turns_.push_back(clock_.nsecsElapsed()); });
+    QObject::connect(&timer_, &QTimer::timeout,
+                     [this] { turns_.push_back(clock_.nsecsElapsed()); });
     timer_.start();
     qApp->installEventFilter(this);
   }
   ~TurnWatch() override { qApp->removeEventFilter(this); }
 
   struct Figures {
-    double Ms = 0;         // the whole command
+    double Ms = 0;          // the whole command
     double LongestGap = 0;  // between two turns, the click and the end counting as turns
     double Dialog = -1;     // from the click to the progress dialog's showing; -1: none
     double GapAt = 0;       // where the longest gap began, from the click
@@ -103,8 +104,8 @@ long PeakKb() {
 }
 
 void Print(const char* name, const TurnWatch::Figures& f) {
-  std::printf("ms %s %.1f\ngap %s %.1f\ngap_at %s %.1f\ndialog %s %.1f\nturns %s %d\n", name, f.Ms, name,
-              f.LongestGap, name, f.GapAt, name, f.Dialog, name, f.Turns);
+  std::printf("ms %s %.1f\ngap %s %.1f\ngap_at %s %.1f\ndialog %s %.1f\nturns %s %d\n", name, f.Ms,
+              name, f.LongestGap, name, f.GapAt, name, f.Dialog, name, f.Turns);
   std::fflush(stdout);
 }
 
@@ -120,10 +121,11 @@ int RunEventGaps(const char* file, std::int32_t banks) {
   auto button = [&](const char* name) { return form.findChild<QPushButton*>(name); };
   auto* grid = form.findChild<StringGrid*>("StringGrid1");
   const fs::path saved = fs::path(file).parent_path() / "Saved.txt";
-  const SaveFileDialogHandler previous =
-      SetSaveFileDialogHandler([&](QWidget*, const QString&, const QString&, const QStringList&) {
-        return std::optional<SaveFileChoice>(SaveFileChoice{QString::fromStdString(saved.string()), 0});
-      });
+  const SaveFileDialogHandler previous = SetSaveFileDialogHandler([&](QWidget*, const QString&,
+                                                                      const QString&,
+                                                                      const QStringList&) {
+    return std::optional<SaveFileChoice>(SaveFileChoice{QString::fromStdString(saved.string()), 0});
+  });
   QAction* saveAs = nullptr;
   for (QAction* action : grid->actions())
     if (action->text() == QStringLiteral("Сохранить как…")) saveAs = action;
@@ -159,12 +161,15 @@ int RunEventGaps(const char* file, std::int32_t banks) {
   const std::size_t messagesBefore = messages.Messages().size();
   // Every cell of the live banks, when they are within the limit; above it
   // the refusal.
-  Print("Копировать", watch.Measure([&] { QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier); }));
+  Print("Копировать",
+        watch.Measure([&] { QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier); }));
   const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
   const bool refused = messages.Messages().size() > messagesBefore;
-  std::printf("count copied_cells %lld\n", static_cast<long long>(
-                                                copied && copied->hasFormat("text/plain") ? grid->Selection().width() *
-                                                    std::int64_t{grid->Selection().height()} : 0));
+  std::printf("count copied_cells %lld\n",
+              static_cast<long long>(copied && copied->hasFormat("text/plain")
+                                         ? grid->Selection().width() *
+                                               std::int64_t{grid->Selection().height()}
+                                         : 0));
   std::printf("flag copy_refused %d\n", refused ? 1 : 0);
   QGuiApplication::clipboard()->clear();
   Print("Сохранить_как", watch.Measure([&] { saveAs->trigger(); }));
@@ -173,32 +178,36 @@ int RunEventGaps(const char* file, std::int32_t banks) {
   const bool ok = form.Register() && form.Register()->Count() == banks &&
                   fs::file_size(saved) == static_cast<std::uintmax_t>(banks) * 68;
   std::printf("kb peak %ld\nflag ok %d\n", PeakKb(), ok ? 1 : 0);
-  for (const auto& [text, kind] : messages.Messages()) std::fprintf(stderr, "gaps: message %s\n", text.c_str());
+  for (const auto& [text, kind] : messages.Messages())
+    std::fprintf(stderr, "gaps: message %s\n", text.c_str());
   SetSaveFileDialogHandler(previous);
   fs::remove(saved);
   return ok ? 0 : 1;
 }
 
 void PrintEventGaps(const std::map<std::string, double>& figures, const char* what) {
-  std::printf("\n== event gaps, %s (own process): longest time without an event-processing turn\n", what);
+  std::printf("\n== event gaps, %s (own process): longest time without an event-processing turn\n",
+              what);
   std::printf("  %-30s %10s %12s %14s\n", "command", "ms", "longest gap", "dialog after");
   const auto get = [&](const std::string& key) {
     const auto it = figures.find(key);
     return it == figures.end() ? -1.0 : it->second;
   };
   bool met = true;
-  for (const char* command : {"Создать", "Загрузить", "Отсортировать_по_капиталу", "Наибольший_процент",
-                              "Добавить_запись", "Удалить_банкротов", "Вывести_все_банки", "Копировать",
-                              "Сохранить_как", "Загрузить_сохранённый"}) {
+  for (const char* command :
+       {"Создать", "Загрузить", "Отсортировать_по_капиталу", "Наибольший_процент",
+        "Добавить_запись", "Удалить_банкротов", "Вывести_все_банки", "Копировать", "Сохранить_как",
+        "Загрузить_сохранённый"}) {
     const double ms = get(std::string("ms ") + command), gap = get(std::string("gap ") + command),
                  dialog = get(std::string("dialog ") + command);
     met = met && gap >= 0 && gap <= 100 && (ms < 600 || (dialog >= 0 && dialog <= 600));
-    std::printf("  %s%*s %10.1f %9.1f ms %11s\n", command,
-                static_cast<int>(30 - QString::fromUtf8(command).size()), "", ms, gap,
-                dialog < 0 ? "-" : (std::to_string(static_cast<int>(dialog + 0.5)) + " ms").c_str());
+    std::printf(
+        "  %s%*s %10.1f %9.1f ms %11s\n", command,
+        static_cast<int>(30 - QString::fromUtf8(command).size()), "", ms, gap,
+        dialog < 0 ? "-" : (std::to_string(static_cast<int>(dialog + 0.5)) + " ms").c_str());
   }
-  std::printf("  register after the load: %.1f bytes per bank; peak %.1f MB\n", get("bytes per_bank"),
-              get("kb peak") * 1024 / 1e6);
+  std::printf("  register after the load: %.1f bytes per bank; peak %.1f MB\n",
+              get("bytes per_bank"), get("kb peak") * 1024 / 1e6);
   std::printf("  \"Сохранить как…\" / \"Загрузить\" of the saved file: %.1f / %.1f ms = %.2f\n",
               get("ms Сохранить_как"), get("ms Загрузить_сохранённый"),
               get("ms Сохранить_как") / get("ms Загрузить_сохранённый"));

@@ -29,11 +29,6 @@
 // Runs offscreen; the bank files live in the temporary folder for the run.
 // By hand: ledger_bench --write FILE BANKS, then ledger_bench --e2e FILE
 // BANKS (under perf, for instance) or ledger_bench --gaps FILE BANKS.
-#include <QApplication>
-#include <QClipboard>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -41,6 +36,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -69,8 +69,8 @@
 #include "FileBytes.h"
 #include "MessageRecorder.h"
 #include "Numbers.h"
-#include "StringGrid.h"
 #include "Storage.h"
+#include "StringGrid.h"
 
 namespace fs = std::filesystem;
 
@@ -89,13 +89,12 @@ constexpr std::int32_t kExchangeBanks = 20'000;
 // characters (so most need heap room in UTF-8), percents 0..30 and capitals
 // spread over the whole 32-bit range.
 void WriteBenchFile(const fs::path& file, std::int32_t records) {
-  static const char* const names[] = {"альфа", "вега", "звезда", "центральный",
-                                      "восток", "северный", "меридиан",
-                                      "капитал", "развитие", "народный"};
-  static const char* const streets[] = {"ул. Садовая, ", "пр. Мира, ",
-                                        "ул. Ленина, ", "наб. Невы, "};
-  static const char* const statuses[] = {"частный", "государственный",
-                                         "акционерный", "кооперативный"};
+  static const char* const names[] = {"альфа",    "вега",     "звезда",  "центральный", "восток",
+                                      "северный", "меридиан", "капитал", "развитие",    "народный"};
+  static const char* const streets[] = {"ул. Садовая, ", "пр. Мира, ", "ул. Ленина, ",
+                                        "наб. Невы, "};
+  static const char* const statuses[] = {"частный", "государственный", "акционерный",
+                                         "кооперативный"};
   std::mt19937 random(2024);
   std::uniform_int_distribution<std::int32_t> percent(0, 30);
   std::uniform_int_distribution<std::int32_t> capital(INT32_MIN, INT32_MAX);
@@ -105,8 +104,8 @@ void WriteBenchFile(const fs::path& file, std::int32_t records) {
     std::vector<BankRecord> chunk;
     for (std::int32_t i = done; i < std::min(records, done + kChunk); ++i) {
       chunk.emplace_back(std::string(names[i % 10]) + " " + std::to_string(i % 1000),
-                         streets[i % 4] + std::to_string(i % 200),
-                         statuses[i % 4], percent(random), capital(random));
+                         streets[i % 4] + std::to_string(i % 200), statuses[i % 4], percent(random),
+                         capital(random));
     }
     const std::string bytes = BankFileBytes(chunk);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -117,8 +116,8 @@ void WriteBenchFile(const fs::path& file, std::int32_t records) {
 struct Data {
   fs::path dir;
   fs::path file;
-  fs::path csv;  // the file as CSV, for from-csv
-  fs::path file10m;  // ten times as many records of the same kind
+  fs::path csv;                          // the file as CSV, for from-csv
+  fs::path file10m;                      // ten times as many records of the same kind
   std::unique_ptr<BanksStorage> loaded;  // the file's banks
   std::vector<std::int32_t> capitals;    // theirs, in file order
 };
@@ -174,7 +173,8 @@ void BM_BareReadHugePages(benchmark::State& state) {
       state.SkipWithError("mmap failed");
       break;
     }
-    char* bytes = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(raw) + kHuge - 1) / kHuge * kHuge);
+    char* bytes = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(raw) + kHuge - 1) /
+                                          kHuge * kHuge);
     ::madvise(bytes, span - kHuge, MADV_HUGEPAGE);
     if (!ReadWhole(Shared().file, bytes, size)) state.SkipWithError("read failed");
     ::munmap(raw, span);
@@ -200,7 +200,8 @@ void BM_LoadFromCsvFile(benchmark::State& state) {
   for (auto _ : state) {
     BanksStorage storage(0);
     const CsvLoadResult result = LoadFromCsvFile(storage, Shared().csv);
-    if (result.ProblemCount != 0 || storage.Count() != kMillion) state.SkipWithError("CSV not loaded");
+    if (result.ProblemCount != 0 || storage.Count() != kMillion)
+      state.SkipWithError("CSV not loaded");
     state.PauseTiming();
     storage.Clear();
     state.ResumeTiming();
@@ -216,8 +217,8 @@ std::unique_ptr<BanksStorage> FirstBanks(std::int32_t n) {
   auto storage = std::make_unique<BanksStorage>(0);
   for (std::int32_t i = 0; i < n; ++i) {
     const BankView bank = Shared().loaded->Item(i);
-    storage->Add(bank.GetName(), bank.GetAddress(), bank.GetStatus(),
-                 bank.GetPercent(), bank.GetCapital());
+    storage->Add(bank.GetName(), bank.GetAddress(), bank.GetStatus(), bank.GetPercent(),
+                 bank.GetCapital());
   }
   return storage;
 }
@@ -243,13 +244,15 @@ void BM_SortByCapital(benchmark::State& state) {
     storage->Sort(1);
   }
 }
-BENCHMARK(BM_SortByCapital)->Arg(kMillion)->Arg(kExchangeBanks)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SortByCapital)
+    ->Arg(kMillion)
+    ->Arg(kExchangeBanks)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_StableSortInts(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
-  const std::vector<std::int32_t> source(Shared().capitals.begin(),
-                                         Shared().capitals.begin() + n);
+  const std::vector<std::int32_t> source(Shared().capitals.begin(), Shared().capitals.begin() + n);
   std::vector<std::int32_t> values;
   for (auto _ : state) {
     state.PauseTiming();
@@ -266,8 +269,7 @@ BENCHMARK(BM_StableSortInts)->Arg(kMillion)->Unit(benchmark::kMillisecond)->UseR
 void ExchangeSortByCapital(std::vector<const Bankz*>& items, std::int32_t count) {
   for (std::int32_t i = 1; i <= count - 1; ++i) {
     for (std::int32_t j = count - 1; j >= i; --j) {
-      if (items[j - 1]->GetCapital() < items[j]->GetCapital())
-        std::swap(items[j - 1], items[j]);
+      if (items[j - 1]->GetCapital() < items[j]->GetCapital()) std::swap(items[j - 1], items[j]);
     }
   }
 }
@@ -292,8 +294,11 @@ void BM_ExchangeSort(benchmark::State& state) {
     benchmark::DoNotOptimize(items.data());
   }
 }
-BENCHMARK(BM_ExchangeSort)->Arg(kExchangeBanks)->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->Iterations(2);
+BENCHMARK(BM_ExchangeSort)
+    ->Arg(kExchangeBanks)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 // ---------------------------------------------------------------- add
 
@@ -308,8 +313,12 @@ void BM_Add(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_Add)->Arg(kMillion)->Arg(2 * kMillion)->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->MinTime(3);
+BENCHMARK(BM_Add)
+    ->Arg(kMillion)
+    ->Arg(2 * kMillion)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3);
 
 // ---------------------------------------------------------------- display
 
@@ -445,7 +454,8 @@ void BM_BankfileFromCsv(benchmark::State& state) {
     if (RunBankfileTool({"from-csv", Shared().csv.string(), "-o", out.string()}) != 0)
       state.SkipWithError("from-csv failed");
   }
-  if (fs::file_size(out) != fs::file_size(Shared().file)) state.SkipWithError("from-csv wrote another size");
+  if (fs::file_size(out) != fs::file_size(Shared().file))
+    state.SkipWithError("from-csv wrote another size");
 }
 BENCHMARK(BM_BankfileFromCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
@@ -479,7 +489,8 @@ int RunModel(const char* file) {
   getrusage(RUSAGE_SELF, &usage);
   const long loadFaults = usage.ru_minflt;
   timed("sort", [&] { storage.Sort(1); });
-  std::printf("faults load %ld\nkb peak %ld\ncount banks %d\n", loadFaults, PeakKilobytes(), storage.Count());
+  std::printf("faults load %ld\nkb peak %ld\ncount banks %d\n", loadFaults, PeakKilobytes(),
+              storage.Count());
   return 0;
 }
 
@@ -507,7 +518,8 @@ struct ModelFigures {
 
 ModelFigures ModelInChildren(const char* self, int runs) {
   ModelFigures best;
-  const auto keepBest = [](std::map<std::string, double>& into, const std::map<std::string, double>& run) {
+  const auto keepBest = [](std::map<std::string, double>& into,
+                           const std::map<std::string, double>& run) {
     for (const auto& [name, value] : run) {
       if (!into.count(name) || value < into[name]) into[name] = value;
     }
@@ -543,9 +555,11 @@ double FreshReadMs(const char* file, bool hugePages) {
     if (hugePages) {
       constexpr std::size_t kHuge = 2u << 20;
       const std::size_t mapped = (size + 2 * kHuge - 1) / kHuge * kHuge;
-      void* map = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      void* map =
+          ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
       if (map == MAP_FAILED) return -1;
-      char* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(map) + kHuge - 1) & ~(kHuge - 1));
+      char* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(map) + kHuge - 1) &
+                                              ~(kHuge - 1));
       ::madvise(aligned, mapped - (aligned - static_cast<char*>(map)), MADV_HUGEPAGE);
       ok = ReadWhole(file, aligned, size);
       benchmark::DoNotOptimize(aligned);
@@ -556,7 +570,9 @@ double FreshReadMs(const char* file, bool hugePages) {
       benchmark::DoNotOptimize(bytes.get());
     }
     if (!ok) return -1;
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
@@ -575,8 +591,7 @@ int RunEndToEnd(const char* file, std::int32_t banks) {
     const auto start = std::chrono::steady_clock::now();
     QTest::mouseClick(form.findChild<QPushButton*>(name), Qt::LeftButton);
     QCoreApplication::processEvents();
-    const std::chrono::duration<double, std::milli> took =
-        std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     std::printf("ms %s %.1f\npeak %s %ld\n", label, took.count(), label, PeakKilobytes());
   };
   const long startKb = PeakKilobytes();
@@ -594,7 +609,8 @@ int RunEndToEnd(const char* file, std::int32_t banks) {
                   messages.Messages().size() == 1;
   std::printf("kb start %ld\nkb peak %ld\nflag ok %d\n", startKb, PeakKilobytes(), ok ? 1 : 0);
   // After the peak is taken: the reads' buffers must not count in it.
-  std::printf("ms bare_read %.1f\nms huge_read %.1f\n", FreshReadMs(file, false), FreshReadMs(file, true));
+  std::printf("ms bare_read %.1f\nms huge_read %.1f\n", FreshReadMs(file, false),
+              FreshReadMs(file, true));
   if (!ok) {
     std::fprintf(stderr, "e2e: register %d, rows %d, messages %zu\n",
                  form.Register() ? form.Register()->Count() : -1, grid->RowCount(),
@@ -608,8 +624,8 @@ int RunEndToEnd(const char* file, std::int32_t banks) {
 using Figures = std::map<std::string, double>;
 
 Figures EndToEndInChild(const char* self, const fs::path& file, std::int32_t banks) {
-  const std::string command = std::string("'") + self + "' --e2e '" + file.string() + "' " +
-                              std::to_string(banks);
+  const std::string command =
+      std::string("'") + self + "' --e2e '" + file.string() + "' " + std::to_string(banks);
   return InChild(command);
 }
 
@@ -633,7 +649,8 @@ bool EndToEndOk(const Figures& e2e) {
 }
 
 void PrintEndToEnd(const Figures& e2e, const char* what, double fileMb) {
-  std::printf("\n== end to end, %s (own process, %.1f MB file, better of two runs)\n", what, fileMb);
+  std::printf("\n== end to end, %s (own process, %.1f MB file, better of two runs)\n", what,
+              fileMb);
   for (const char* command : {"Создать", "Загрузить", "Отсортировать_по_капиталу",
                               "Наибольший_процент", "Вывести_все_банки"}) {
     const auto it = e2e.find(std::string("ms ") + command);
@@ -644,7 +661,8 @@ void PrintEndToEnd(const Figures& e2e, const char* what, double fileMb) {
                 peakAfter == e2e.end() ? -1.0 : peakAfter->second * 1024 / 1e6);
   }
   const auto start = e2e.find("kb start");
-  if (start != e2e.end()) std::printf("  window before the commands   %9.1f MB\n", start->second * 1024 / 1e6);
+  if (start != e2e.end())
+    std::printf("  window before the commands   %9.1f MB\n", start->second * 1024 / 1e6);
   if (!EndToEndOk(e2e)) std::printf("  end-to-end run FAILED\n");
 }
 
@@ -653,14 +671,15 @@ double Figure(const Figures& e2e, const std::string& key) {
   return it == e2e.end() ? -1 : it->second;
 }
 
-void PrintGoal(const char* what, double figure, double reference, double goal, const char* unit = "ms") {
+void PrintGoal(const char* what, double figure, double reference, double goal,
+               const char* unit = "ms") {
   if (figure < 0 || reference <= 0) {
     std::printf("%-44s (not run)\n", what);
     return;
   }
   const double ratio = figure / reference;
-  std::printf("%-44s %9.1f %s / %9.1f %s = %7.2f   goal <= %.0f: %s\n", what, figure, unit, reference,
-              unit, ratio, goal, ratio <= goal ? "met" : "MISSED");
+  std::printf("%-44s %9.1f %s / %9.1f %s = %7.2f   goal <= %.0f: %s\n", what, figure, unit,
+              reference, unit, ratio, goal, ratio <= goal ? "met" : "MISSED");
 }
 
 // ---------------------------------------------------------------- ratios
@@ -703,8 +722,7 @@ void PrintRatio(const Collector& c, const char* what, const std::string& figure,
     return;
   }
   const double ratio = f->second / r->second;
-  std::printf("%-44s %9.1f ms / %9.1f ms = %7.2f", what, f->second * 1e3,
-              r->second * 1e3, ratio);
+  std::printf("%-44s %9.1f ms / %9.1f ms = %7.2f", what, f->second * 1e3, r->second * 1e3, ratio);
   if (goal > 0) std::printf("   goal <= %.1f: %s", goal, ratio <= goal ? "met" : "MISSED");
   std::printf("\n");
 }
@@ -755,7 +773,8 @@ int main(int argc, char** argv) {
   const double fileMb = static_cast<double>(fs::file_size(data.file)) / 1e6;
   const Figures e2e10 = BestOfTwo(argv[0], data.file10m, kTenMillion);
   const auto gapsOf = [&](const fs::path& file, std::int32_t banks) {
-    return InChild(std::string("'") + argv[0] + "' --gaps '" + file.string() + "' " + std::to_string(banks));
+    return InChild(std::string("'") + argv[0] + "' --gaps '" + file.string() + "' " +
+                   std::to_string(banks));
   };
   const Figures gaps10 = gapsOf(data.file10m, kTenMillion);
   fs::remove(data.file10m);
@@ -766,31 +785,26 @@ int main(int argc, char** argv) {
   fs::remove_all(data.dir);
 
   std::printf("\n== ratios (same run)\n");
-  PrintRatio(collector, "load: LoadFromFile / bare read", "BM_LoadFromFile",
-             "BM_BareRead", 3);
-  PrintRatio(collector, "sort 1M: Sort(1) / std::stable_sort ints",
-             "BM_SortByCapital/1000000", "BM_StableSortInts/1000000", 3);
+  PrintRatio(collector, "load: LoadFromFile / bare read", "BM_LoadFromFile", "BM_BareRead", 3);
+  PrintRatio(collector, "sort 1M: Sort(1) / std::stable_sort ints", "BM_SortByCapital/1000000",
+             "BM_StableSortInts/1000000", 3);
   PrintRatio(collector, "bare read: fresh buffer / huge pages", "BM_BareRead",
              "BM_BareReadHugePages", 0);
   PrintRatio(collector, "load: LoadFromFile / bare read, huge pages", "BM_LoadFromFile",
              "BM_BareReadHugePages", 0);
-  PrintRatio(collector, "sort 20k: plain exchange sort / Sort(1)",
-             "BM_ExchangeSort/20000",
+  PrintRatio(collector, "sort 20k: plain exchange sort / Sort(1)", "BM_ExchangeSort/20000",
              "BM_SortByCapital/20000", 0);
-  PrintRatio(collector, "add: 2M Add / 1M Add", "BM_Add/2000000",
-             "BM_Add/1000000", 2.3);
-  PrintRatio(collector, "display: Show_Grid1 / ItemText rows", "BM_ShowGrid1",
-             "BM_ItemTexts", 3);
-  PrintRatio(collector, "copy: Ctrl+C of 1M rows / ItemText rows", "BM_CopyRows",
-             "BM_ItemTexts", 0);
+  PrintRatio(collector, "add: 2M Add / 1M Add", "BM_Add/2000000", "BM_Add/1000000", 2.3);
+  PrintRatio(collector, "display: Show_Grid1 / ItemText rows", "BM_ShowGrid1", "BM_ItemTexts", 3);
+  PrintRatio(collector, "copy: Ctrl+C of 1M rows / ItemText rows", "BM_CopyRows", "BM_ItemTexts",
+             0);
   if (const auto copy = collector.seconds.find("BM_CopyRows"); copy != collector.seconds.end())
     std::printf("%-44s %9.1f ms (cpu %.1f ms)   goal <= 1000 ms: %s\n",
                 "copy: Ctrl+C of 1M rows, window busy", copy->second * 1e3,
                 collector.cpuSeconds["BM_CopyRows"] * 1e3, copy->second <= 1 ? "met" : "MISSED");
-  PrintRatio(collector, "bankfile to-csv / LoadFromFile", "BM_BankfileToCsv",
-             "BM_LoadFromFile", 3);
-  PrintRatio(collector, "bankfile from-csv / LoadFromFile", "BM_BankfileFromCsv",
-             "BM_LoadFromFile", 3);
+  PrintRatio(collector, "bankfile to-csv / LoadFromFile", "BM_BankfileToCsv", "BM_LoadFromFile", 3);
+  PrintRatio(collector, "bankfile from-csv / LoadFromFile", "BM_BankfileFromCsv", "BM_LoadFromFile",
+             3);
   PrintRatio(collector, "load: LoadFromCsvFile / LoadFromFile", "BM_LoadFromCsvFile",
              "BM_LoadFromFile", 8);
   PrintRatio(collector, "window: Загрузить CSV / bank file", "BM_WindowLoadCsv",
@@ -812,21 +826,26 @@ int main(int argc, char** argv) {
   modelRatio("sort: Sort(1) 10M / 1M, processor", "cpu sort", 12);
   modelRatio("load: LoadFromFile 10M / 1M, wall", "ms load", 0);
   modelRatio("sort: Sort(1) 10M / 1M, wall", "ms sort", 0);
-  if (model.small.count("faults load") && model.large.count("kb peak") && model.small.count("kb peak")) {
-    std::printf("  minor faults of the 1M load (whole process so far)  %.0f\n", model.small.at("faults load"));
-    std::printf("  peak memory, load and sort: 1M %.1f MB = %.2f x file, 10M %.1f MB = %.2f x file\n",
-                model.small.at("kb peak") * 1024 / 1e6, model.small.at("kb peak") * 1024 / 1e6 / fileMb,
-                model.large.at("kb peak") * 1024 / 1e6, model.large.at("kb peak") * 1024 / 1e6 / file10mMb);
+  if (model.small.count("faults load") && model.large.count("kb peak") &&
+      model.small.count("kb peak")) {
+    std::printf("  minor faults of the 1M load (whole process so far)  %.0f\n",
+                model.small.at("faults load"));
+    std::printf(
+        "  peak memory, load and sort: 1M %.1f MB = %.2f x file, 10M %.1f MB = %.2f x file\n",
+        model.small.at("kb peak") * 1024 / 1e6, model.small.at("kb peak") * 1024 / 1e6 / fileMb,
+        model.large.at("kb peak") * 1024 / 1e6, model.large.at("kb peak") * 1024 / 1e6 / file10mMb);
   }
 
   PrintEndToEnd(e2e, "1,000,000 banks", fileMb);
   PrintEndToEnd(e2e10, "10,000,000 banks", file10mMb);
 
   std::printf("\n== end-to-end ratios\n");
-  PrintGoal("\"Загрузить\" 10M / 1M", Figure(e2e10, "ms Загрузить"), Figure(e2e, "ms Загрузить"), 11);
+  PrintGoal("\"Загрузить\" 10M / 1M", Figure(e2e10, "ms Загрузить"), Figure(e2e, "ms Загрузить"),
+            11);
   PrintGoal("\"Отсортировать по капиталу\" 10M / 1M", Figure(e2e10, "ms Отсортировать_по_капиталу"),
             Figure(e2e, "ms Отсортировать_по_капиталу"), 12);
-  PrintGoal("\"Загрузить\" 1M / fresh read()", Figure(e2e, "ms Загрузить"), Figure(e2e, "ms bare_read"), 3);
+  PrintGoal("\"Загрузить\" 1M / fresh read()", Figure(e2e, "ms Загрузить"),
+            Figure(e2e, "ms bare_read"), 3);
   PrintGoal("\"Загрузить\" 1M / fresh huge-page read()", Figure(e2e, "ms Загрузить"),
             Figure(e2e, "ms huge_read"), 10);
   const double faults = Figure(e2e, "faults load");
@@ -838,7 +857,8 @@ int main(int argc, char** argv) {
   PrintEventGaps(gaps10, "10,000,000 banks");
   PrintEventGaps(gaps24, "24,000,000 banks");
 
-  const bool e2eOk = EndToEndOk(e2e) && EndToEndOk(e2e10) && EndToEndOk(gaps10) && EndToEndOk(gaps24);
+  const bool e2eOk =
+      EndToEndOk(e2e) && EndToEndOk(e2e10) && EndToEndOk(gaps10) && EndToEndOk(gaps24);
   benchmark::Shutdown();
   return e2eOk ? 0 : 1;
 }

@@ -21,18 +21,20 @@
 namespace {
 
 bool Same(const bank_record::Fields& a, const bank_record::Fields& b) {
-  return a.Name == b.Name && a.Address == b.Address && a.Status == b.Status && a.Percent == b.Percent &&
-         a.Capital == b.Capital;
+  return a.Name == b.Name && a.Address == b.Address && a.Status == b.Status &&
+         a.Percent == b.Percent && a.Capital == b.Capital;
 }
 
 void FromCsv(std::string_view bytes, bool cut) {
   std::vector<bank_record::Fields> accepted;
-  const CsvBanks banks = BanksFromCsv(bytes, cut, [&](const bank_record::Fields& row) { accepted.push_back(row); });
+  const CsvBanks banks =
+      BanksFromCsv(bytes, cut, [&](const bank_record::Fields& row) { accepted.push_back(row); });
   if (!cut) FUZZ_CHECK(banks.Warnings.Empty());
   FUZZ_CHECK(banks.Errors.First.size() <= CsvIssues::kKept);
   FUZZ_CHECK(banks.Errors.Count >= static_cast<std::int64_t>(banks.Errors.First.size()));
   FUZZ_CHECK(banks.Errors.Count == 0 || !banks.Errors.First.empty());
-  for (const CsvIssue& issue : banks.Errors.First) FUZZ_CHECK(issue.Line >= 1 && !issue.What.empty());
+  for (const CsvIssue& issue : banks.Errors.First)
+    FUZZ_CHECK(issue.Line >= 1 && !issue.What.empty());
   if (!banks.Errors.Empty()) {
     FUZZ_CHECK(banks.Records.empty());
     return;
@@ -40,7 +42,8 @@ void FromCsv(std::string_view bytes, bool cut) {
   FUZZ_CHECK(banks.Rows == static_cast<std::int64_t>(accepted.size()));
   FUZZ_CHECK(banks.Records.size() == accepted.size() * bank_record::kSize);
   for (std::size_t k = 0; k < accepted.size(); ++k) {
-    const bank_record::Fields loaded = bank_record::Decode(banks.Records.data() + k * bank_record::kSize);
+    const bank_record::Fields loaded =
+        bank_record::Decode(banks.Records.data() + k * bank_record::kSize);
     FUZZ_CHECK(Same(loaded, accepted[k]));
   }
 }
@@ -58,22 +61,27 @@ void ToCsvAndBack(std::string_view bytes) {
   std::string expected;
   for (std::size_t k = 0; k < bytes.size() / bank_record::kSize; ++k) {
     const char* record = bytes.data() + k * bank_record::kSize;
-    const auto normal = bank_record::Encode(
-        bank_record::TextBytes(record, bank_record::kName), bank_record::TextBytes(record, bank_record::kAddress),
-        bank_record::TextBytes(record, bank_record::kStatus), bank_record::IntegerAt(record, bank_record::kPercentOffset),
-        bank_record::IntegerAt(record, bank_record::kCapitalOffset));
+    const auto normal =
+        bank_record::Encode(bank_record::TextBytes(record, bank_record::kName),
+                            bank_record::TextBytes(record, bank_record::kAddress),
+                            bank_record::TextBytes(record, bank_record::kStatus),
+                            bank_record::IntegerAt(record, bank_record::kPercentOffset),
+                            bank_record::IntegerAt(record, bank_record::kCapitalOffset));
     expected.append(normal.data(), normal.size());
   }
   FUZZ_CHECK(back.Records == expected);
 
   // The same CSV as other spreadsheets save it. Its texts come from
   // Windows-1251, so every encoding can hold them.
-  const std::string others[] = {csv_bytes::kUtf8Bom + csv, csv_bytes::Utf16Le(csv), csv_bytes::Utf16Be(csv),
-                                csv_bytes::Cp1251(csv), Resplit(csv, ';'), Resplit(csv, '\t')};
+  const std::string others[] = {csv_bytes::kUtf8Bom + csv, csv_bytes::Utf16Le(csv),
+                                csv_bytes::Utf16Be(csv),   csv_bytes::Cp1251(csv),
+                                Resplit(csv, ';'),         Resplit(csv, '\t')};
   for (const std::string& other : others) {
     // Windows-1251 bytes that happen to be UTF-8 are read as UTF-8, as they
     // must be.
-    if (other != csv && FirstNonUtf8(other) == std::string_view::npos && other == csv_bytes::Cp1251(csv)) continue;
+    if (other != csv && FirstNonUtf8(other) == std::string_view::npos &&
+        other == csv_bytes::Cp1251(csv))
+      continue;
     const CsvBanks again = BanksFromCsv(other, false);
     FUZZ_CHECK(again.Errors.Empty());
     FUZZ_CHECK(again.Records == expected);
@@ -107,10 +115,11 @@ void NumberForms(std::string_view bytes) {
   std::int32_t value;
   std::memcpy(&value, bytes.data(), 4);
   const std::string sign = value < 0 ? "-" : "";
-  const auto magnitude = static_cast<std::uint32_t>(value < 0 ? -static_cast<std::int64_t>(value) : value);
-  const std::string forms[] = {std::to_string(value),           sign + Grouped(magnitude, " "),
-                               sign + Grouped(magnitude, "\xC2\xA0"), sign + Grouped(magnitude, "'") + ",00",
-                               " " + std::to_string(value) + ".0 "};
+  const auto magnitude =
+      static_cast<std::uint32_t>(value < 0 ? -static_cast<std::int64_t>(value) : value);
+  const std::string forms[] = {
+      std::to_string(value), sign + Grouped(magnitude, " "), sign + Grouped(magnitude, "\xC2\xA0"),
+      sign + Grouped(magnitude, "'") + ",00", " " + std::to_string(value) + ".0 "};
   for (const std::string& form : forms) {
     const CsvNumber percent = ParseCsvNumber(form + "%", CsvNumberField::Percent);
     FUZZ_CHECK(percent.Problem.empty() && percent.Value == value);

@@ -41,12 +41,12 @@ class MemorySource : public RecordSource {
   std::size_t pos_ = 0;
 };
 
-constexpr bank_record::TextArea kAreas[] = {bank_record::kName, bank_record::kAddress, bank_record::kStatus};
+constexpr bank_record::TextArea kAreas[] = {bank_record::kName, bank_record::kAddress,
+                                            bank_record::kStatus};
 
 std::int32_t LittleEndian(const std::uint8_t* p) {
   return static_cast<std::int32_t>(std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
-                                   std::uint32_t{p[2]} << 16 |
-                                   std::uint32_t{p[3]} << 24);
+                                   std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
 }
 
 std::vector<std::string> Split(const std::string& text) {
@@ -91,9 +91,9 @@ std::vector<std::string> Texts(const BanksStorage& storage) {
 
 std::filesystem::path TempFile() {
   // Never destroyed: the exit handler below still needs it.
-  static const auto* file = new std::filesystem::path(
-      std::filesystem::temp_directory_path() /
-      ("fuzz_loader_" + std::to_string(::getpid()) + ".bin"));
+  static const auto* file =
+      new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                ("fuzz_loader_" + std::to_string(::getpid()) + ".bin"));
   return *file;
 }
 

@@ -20,9 +20,7 @@ void Write(const fs::path& dir, const std::string& name, const std::string& byte
   WriteBytes(dir / name, bytes);
 }
 
-std::vector<BankRecord> Worked() {
-  return {{"звезда", "центр", "частный", 7, 1500}};
-}
+std::vector<BankRecord> Worked() { return {{"звезда", "центр", "частный", 7, 1500}}; }
 
 }  // namespace
 
@@ -66,10 +64,9 @@ int main(int argc, char** argv) {
   // Number texts.
   const fs::path numbers = root / "parse_integer";
   const std::vector<std::string> texts = {
-      "5",          "+5",          "   5",        "05",         "$A",
-      "0x10",       "X1f",         "-$FF",        "$FFFFFFFF",  "-15%",
-      "3000000000", "2147483648",  "-2147483648", "2147483647", "12a",
-      " ",          "- 15",        "$100000000",  "0x",         "пять"};
+      "5",    "+5",        "   5", "05",         "$A",         "0x10",        "X1f",
+      "-$FF", "$FFFFFFFF", "-15%", "3000000000", "2147483648", "-2147483648", "2147483647",
+      "12a",  " ",         "- 15", "$100000000", "0x",         "пять"};
   for (std::size_t i = 0; i < texts.size(); ++i)
     Write(numbers, "text-" + std::to_string(i), texts[i]);
 
@@ -83,8 +80,13 @@ int main(int argc, char** argv) {
   for (std::int32_t i = 0; i < storage.Count(); ++i)
     Write(rows, "row-" + std::to_string(i),
           "\x05" + std::to_string(i + 1) + "\r" + storage.ItemText(i));
-  Write(rows, "breaks", "\x07" "a\r\n\r\nb\n\rc\r");
-  Write(rows, "one-column", std::string("\x00" "x\ry", 5));
+  Write(rows, "breaks",
+        "\x07"
+        "a\r\n\r\nb\n\rc\r");
+  Write(rows, "one-column",
+        std::string("\x00"
+                    "x\ry",
+                    5));
   std::cout << "corpora written to " << root << "\n";
   return 0;
 }

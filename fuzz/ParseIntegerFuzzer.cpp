@@ -30,8 +30,7 @@ bool PlainDecimal(std::string_view text) {
 bool Canonical(std::string_view text) {
   std::string_view digits = text;
   if (!digits.empty() && digits[0] == '-') digits.remove_prefix(1);
-  if (digits.empty() || (digits[0] == '0' && (digits.size() > 1 || text[0] == '-')))
-    return false;
+  if (digits.empty() || (digits[0] == '0' && (digits.size() > 1 || text[0] == '-'))) return false;
   for (char ch : digits) {
     if (!IsDigit(ch)) return false;
   }
@@ -88,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(trailing.ErrorPos == length + 1);
     const std::size_t first = text.find_first_not_of(' ');
     const bool negative = first != std::string::npos && text[first] == '-';
-    const auto magnitude = static_cast<std::int32_t>(
-        negative ? 0u - static_cast<std::uint32_t>(parsed.Value)
-                 : static_cast<std::uint32_t>(parsed.Value));
+    const auto magnitude =
+        static_cast<std::int32_t>(negative ? 0u - static_cast<std::uint32_t>(parsed.Value)
+                                           : static_cast<std::uint32_t>(parsed.Value));
     FUZZ_CHECK(trailing.Value == magnitude);
   }
   return 0;

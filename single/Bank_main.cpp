@@ -19,14 +19,11 @@ namespace {
 const QString kPlaceholder = QStringLiteral("Создайте объект");
 
 std::string ToText(const QString& text) { return text.toStdString(); }
-QString ToQString(const std::string& text) {
-  return QString::fromStdString(text);
-}
+QString ToQString(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
   // The boxes get their placeholder before the change handlers are
   // connected, so no handler runs while the window is built.
   ui->setupUi(this);
@@ -44,8 +41,7 @@ TForm1::~TForm1() {
   // so it shows no deletion notice: its memory is freed with the notice
   // silenced.
   if (Bank) {
-    MessageBoxHandler shown =
-        SetMessageBoxHandler([](const std::string&, MessageKind) {});
+    MessageBoxHandler shown = SetMessageBoxHandler([](const std::string&, MessageKind) {});
     Bank.reset();
     SetMessageBoxHandler(std::move(shown));
   }
@@ -73,8 +69,7 @@ void TForm1::Button1Click() {
   HandleErrors([&] {
     // The creation notice shows inside the constructor, before anything in
     // the window changes.
-    Bank = std::make_unique<Banks>("Название не указано", "Адрес не указан",
-                                   "Статус не указан", 0);
+    Bank = std::make_unique<Banks>("Название не указано", "Адрес не указан", "Статус не указан", 0);
     ui->Edit1->setEnabled(true);
     ui->Edit2->setEnabled(true);
     ui->Edit3->setEnabled(true);

@@ -4,8 +4,7 @@
 
 #include "MessageBox.h"
 
-Banks::Banks(std::string name, std::string address, std::string status,
-             std::int32_t percent)
+Banks::Banks(std::string name, std::string address, std::string status, std::int32_t percent)
     : Name(std::move(name)),
       Address(std::move(address)),
       Status(std::move(status)),
@@ -14,6 +13,4 @@ Banks::Banks(std::string name, std::string address, std::string status,
   ShowMessageBox("Объект \"Банк\" был создан", MessageKind::Information);
 }
 
-Banks::~Banks() {
-  ShowMessageBox("Объект \"Банк\" был удален", MessageKind::Information);
-}
+Banks::~Banks() { ShowMessageBox("Объект \"Банк\" был удален", MessageKind::Information); }

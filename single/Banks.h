@@ -8,8 +8,7 @@
 class Banks {
  public:
   // Stores the values, then shows "Объект "Банк" был создан".
-  Banks(std::string name, std::string address, std::string status,
-        std::int32_t percent);
+  Banks(std::string name, std::string address, std::string status, std::int32_t percent);
   // Shows "Объект "Банк" был удален" while the values are still intact.
   ~Banks();
   Banks(const Banks&) = delete;

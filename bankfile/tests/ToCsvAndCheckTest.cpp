@@ -2,8 +2,8 @@
 // the command line itself.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -68,9 +68,9 @@ TEST(ToCsv, EveryTextStaysInItsCellWhateverTheSeparator) {
   }
   ASSERT_EQ(rows.size(), banks.size() + 1);
   for (std::size_t i = 0; i < banks.size(); ++i) {
-    EXPECT_EQ(rows[i + 1], (std::vector<std::string>{banks[i].Name, banks[i].Address, banks[i].Status,
-                                                     std::to_string(banks[i].Percent),
-                                                     std::to_string(banks[i].Capital)}))
+    EXPECT_EQ(rows[i + 1], (std::vector<std::string>{
+                               banks[i].Name, banks[i].Address, banks[i].Status,
+                               std::to_string(banks[i].Percent), std::to_string(banks[i].Capital)}))
         << csv;
   }
   EXPECT_EQ(RunTool(dir.Path(), {"from-csv", "Banks.csv", "-o", "Back.txt"}).Status, 0);
@@ -88,8 +88,10 @@ TEST(ToCsv, TakesWhatLoadingTakesAndWarnsOfTheTail) {
   const ToolResult r = RunTool(dir.Path(), {"to-csv", "Banks.txt", "-o", "out.csv"});
   EXPECT_EQ(r.Status, 0);
   EXPECT_EQ(r.Out, "");
-  EXPECT_EQ(r.Err, "bankfile: Banks.txt: 10 байт после последней целой записи пропущены, как их пропускает "
-                   "загрузка\n");
+  EXPECT_EQ(
+      r.Err,
+      "bankfile: Banks.txt: 10 байт после последней целой записи пропущены, как их пропускает "
+      "загрузка\n");
   EXPECT_EQ(dir.Read("out.csv"), kHeader + "ABCDEFGHIJKLMNOPQRST,,,1,2\r\n");
 }
 
@@ -162,7 +164,8 @@ TEST(RoundTrip, ShippedSampleCsvMatchesTheSample) {
   std::ostringstream shippedBytes;
   shippedBytes << shipped.rdbuf();
   EXPECT_EQ(csv.Out, shippedBytes.str());
-  const ToolResult back = RunTool(dir.Path(), {"from-csv", LEDGER_EXAMPLES_DIR "/Banks.csv", "-o", "Banks.txt"});
+  const ToolResult back =
+      RunTool(dir.Path(), {"from-csv", LEDGER_EXAMPLES_DIR "/Banks.csv", "-o", "Banks.txt"});
   EXPECT_EQ(back.Status, 0);
   std::ifstream sample(LEDGER_EXAMPLES_DIR "/Banks.txt", std::ios::binary);
   std::ostringstream sampleBytes;
@@ -188,22 +191,40 @@ std::vector<CheckCase> CheckCases() {
   longStatus.StatusArea = "abcdefghijklmnopq";
   longStatus.StatusLength = 255;
   return {
-      {"Clean", {{"вега", "центр", "частный", 5, 100}, {"звезда", "", "", 0, 0}}, "", 0,
+      {"Clean",
+       {{"вега", "центр", "частный", 5, 100}, {"звезда", "", "", 0, 0}},
+       "",
+       0,
        "Banks.txt: 2 записи\nBanks.txt: замечаний нет\n"},
       {"Empty", {}, "", 0, "Banks.txt: 0 записей\nBanks.txt: замечаний нет\n"},
-      {"Tail", {{"вега", "центр", "частный", 5, 100}}, std::string(3, '\0'), 1,
-       "Banks.txt: 1 запись\nBanks.txt: 3 байта после последней целой записи: при загрузке они пропускаются\n"},
-      {"LengthsAboveRoom", {longName, longStatus}, "", 1,
+      {"Tail",
+       {{"вега", "центр", "частный", 5, 100}},
+       std::string(3, '\0'),
+       1,
+       "Banks.txt: 1 запись\nBanks.txt: 3 байта после последней целой записи: при загрузке они "
+       "пропускаются\n"},
+      {"LengthsAboveRoom",
+       {longName, longStatus},
+       "",
+       1,
        "Banks.txt: 2 записи\n"
-       "Banks.txt: запись 1: Название: длина 25 больше места в записи (20): читаются только 20 байт\n"
-       "Banks.txt: запись 2: Статус: длина 255 больше места в записи (17): читаются только 17 байт\n"},
-      {"BreaksAndNul", {{"a\r\nb", "c", std::string("d\0", 2), 1, 2}}, "", 1,
+       "Banks.txt: запись 1: Название: длина 25 больше места в записи (20): читаются только 20 "
+       "байт\n"
+       "Banks.txt: запись 2: Статус: длина 255 больше места в записи (17): читаются только 17 "
+       "байт\n"},
+      {"BreaksAndNul",
+       {{"a\r\nb", "c", std::string("d\0", 2), 1, 2}},
+       "",
+       1,
        "Banks.txt: 1 запись\n"
-       "Banks.txt: запись 1: Название: возврат каретки (CR) в тексте: в таблице текст дальше уйдёт в следующую "
+       "Banks.txt: запись 1: Название: возврат каретки (CR) в тексте: в таблице текст дальше уйдёт "
+       "в следующую "
        "ячейку\n"
-       "Banks.txt: запись 1: Название: перевод строки (LF) в тексте: в таблице текст дальше уйдёт в следующую "
+       "Banks.txt: запись 1: Название: перевод строки (LF) в тексте: в таблице текст дальше уйдёт "
+       "в следующую "
        "ячейку\n"
-       "Banks.txt: запись 1: Статус: нулевой байт (NUL) в тексте: в таблице строка на нём обрывается\n"},
+       "Banks.txt: запись 1: Статус: нулевой байт (NUL) в тексте: в таблице строка на нём "
+       "обрывается\n"},
   };
 }
 
@@ -220,7 +241,9 @@ TEST_P(Check, ReportsWhatLoadingPassesOver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Check, testing::ValuesIn(CheckCases()),
-                         [](const testing::TestParamInfo<CheckCase>& info) { return info.param.Label; });
+                         [](const testing::TestParamInfo<CheckCase>& info) {
+                           return info.param.Label;
+                         });
 
 TEST(CheckFile, UnreadableGivesTwo) {
   TempFolder dir;
@@ -238,12 +261,18 @@ struct UsageCase {
 TEST(CommandLine, UsageErrorsAreOneLineWithStatusTwo) {
   const UsageCase cases[] = {
       {{}, "bankfile: не указана команда: to-csv, from-csv или check (справка: bankfile --help)\n"},
-      {{"convert"}, "bankfile: нет команды «convert»: есть to-csv, from-csv и check (справка: bankfile --help)\n"},
-      {{"from-csv", "in.csv"}, "bankfile: не указан --output (справка: bankfile from-csv --help)\n"},
+      {{"convert"},
+       "bankfile: нет команды «convert»: есть to-csv, from-csv и check (справка: bankfile "
+       "--help)\n"},
+      {{"from-csv", "in.csv"},
+       "bankfile: не указан --output (справка: bankfile from-csv --help)\n"},
       {{"to-csv"}, "bankfile: не указан BANKFILE (справка: bankfile to-csv --help)\n"},
-      {{"to-csv", "a", "b"}, "bankfile: лишнее в командной строке: b (справка: bankfile to-csv --help)\n"},
-      {{"to-csv", "a", "-o"}, "bankfile: не указано значение --output (справка: bankfile to-csv --help)\n"},
-      {{"check", "Banks.txt", "--bad"}, "bankfile: лишнее в командной строке: --bad (справка: bankfile check --help)\n"},
+      {{"to-csv", "a", "b"},
+       "bankfile: лишнее в командной строке: b (справка: bankfile to-csv --help)\n"},
+      {{"to-csv", "a", "-o"},
+       "bankfile: не указано значение --output (справка: bankfile to-csv --help)\n"},
+      {{"check", "Banks.txt", "--bad"},
+       "bankfile: лишнее в командной строке: --bad (справка: bankfile check --help)\n"},
   };
   TempFolder dir;
   for (const UsageCase& c : cases) {
@@ -268,8 +297,9 @@ TEST(CommandLine, HelpAndVersion) {
   }
   // The CSV's encodings are not the bank file's.
   r = RunTool(dir.Path(), {"from-csv", "--help"});
-  for (const char* part : {"запятая, точка с запятой или табуляция", "UTF-16", "читается как\nWindows-1251",
-                           "Файл банков хранит тексты в Windows-1251"})
+  for (const char* part :
+       {"запятая, точка с запятой или табуляция", "UTF-16", "читается как\nWindows-1251",
+        "Файл банков хранит тексты в Windows-1251"})
     EXPECT_NE(r.Out.find(part), std::string::npos) << part << "\n" << r.Out;
   r = RunTool(dir.Path(), {"--version"});
   EXPECT_EQ(r.Status, 0);

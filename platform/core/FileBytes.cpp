@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <chrono>
 #include <future>
-#include <thread>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -55,7 +55,8 @@ constexpr std::size_t kNameKept = 32;
 // ".<start of the name>.XXXXXX", cut between UTF-8 characters.
 std::string TemporaryName(const std::string& name) {
   std::size_t kept = std::min(name.size(), kNameKept);
-  while (kept > 0 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
+  while (kept > 0 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80)
+    --kept;
   std::string temporary = ".";
   temporary.append(name, 0, kept);
   temporary += ".XXXXXX";
@@ -96,8 +97,9 @@ std::string ReadFileBytes(const std::filesystem::path& file) {
   if (S_ISDIR(info.st_mode)) Fail(EISDIR);
   // Read straight into the result; the size is only a first guess, since
   // the file may grow, and pipes have none.
-  std::string bytes(S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : std::size_t{1} << 16,
-                    '\0');
+  std::string bytes(
+      S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : std::size_t{1} << 16,
+      '\0');
   std::size_t got = 0;
   for (;;) {
     if (got == bytes.size()) bytes.resize(bytes.size() * 2);
@@ -120,7 +122,8 @@ FileView::FileView(const std::filesystem::path& file) {
   if (::fstat(fd.Get(), &info) != 0) Fail(errno);
   if (S_ISDIR(info.st_mode)) Fail(EISDIR);
   if (S_ISREG(info.st_mode) && info.st_size > 0) {
-    void* map = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd.Get(), 0);
+    void* map = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE,
+                       fd.Get(), 0);
     if (map != MAP_FAILED) {
       map_ = map;
       mapped_ = static_cast<std::size_t>(info.st_size);
@@ -184,7 +187,8 @@ void FileReplacer::Write(std::string_view bytes) {
 
 void FileReplacer::Commit(const std::function<void()>& waiting) {
   if (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) Fail(errno);
-  if (const int err = Waiting([fd = fd_] { return ::fsync(fd) != 0 ? errno : 0; }, waiting)) Fail(err);
+  if (const int err = Waiting([fd = fd_] { return ::fsync(fd) != 0 ? errno : 0; }, waiting))
+    Fail(err);
   const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0) Fail(errno);
   if (::rename(temporary_.c_str(), file_.c_str()) != 0) Fail(errno);

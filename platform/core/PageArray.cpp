@@ -14,7 +14,9 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // From this size on an array gets mappings of its own.
 constexpr std::size_t kMapped = kHugePage;
 
-std::size_t RoundUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
+std::size_t RoundUp(std::size_t bytes, std::size_t unit) {
+  return (bytes + unit - 1) / unit * unit;
+}
 
 // A fresh mapping of `bytes` (a multiple of the huge page) that starts on a
 // huge-page boundary, so that all of it can be backed by huge pages.
@@ -26,7 +28,8 @@ void* MapAligned(std::size_t bytes) {
   const std::uintptr_t aligned = RoundUp(start, kHugePage);
   if (aligned > start) ::munmap(raw, aligned - start);
   const std::uintptr_t end = start + span;
-  if (end > aligned + bytes) ::munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
+  if (end > aligned + bytes)
+    ::munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
   void* memory = reinterpret_cast<void*>(aligned);
   // Only a request: where huge pages are off, the mapping works as it is.
   ::madvise(memory, bytes, MADV_HUGEPAGE);

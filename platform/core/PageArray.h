@@ -72,7 +72,8 @@ class PageArray {
     std::size_t want = size_ + n;
     // Above a gibibyte the step is smaller, so a limited address space is
     // not wasted.
-    const std::size_t step = capacity_ * sizeof(T) < (std::size_t{1} << 30) ? capacity_ : capacity_ / 4;
+    const std::size_t step =
+        capacity_ * sizeof(T) < (std::size_t{1} << 30) ? capacity_ : capacity_ / 4;
     if (want < capacity_ + step && capacity_ + step <= MaxElements()) want = capacity_ + step;
     reserve(want < 16 ? 16 : want);
   }

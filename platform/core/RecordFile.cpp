@@ -20,8 +20,7 @@ constexpr int kFileNotOpen = 103;
 
 }  // namespace
 
-RecordFile::RecordFile(std::size_t record_size)
-    : record_size_(record_size > 0 ? record_size : 1) {}
+RecordFile::RecordFile(std::size_t record_size) : record_size_(record_size > 0 ? record_size : 1) {}
 
 RecordFile::~RecordFile() {
   if (fd_ >= 0) ::close(fd_);
@@ -82,10 +81,9 @@ void RecordFile::Fill() {
   // Reading past the end is what the caller asked for; the run-time reports
   // it the same way as a record cut short.
   if (ahead <= 0) throw IoError(IoCode::ReadBeyondEnd);
-  const std::int64_t per_buffer = static_cast<std::int64_t>(
-      std::max<std::size_t>(kBufferBytes / record_size_, 1));
-  const std::size_t want =
-      static_cast<std::size_t>(std::min(ahead, per_buffer)) * record_size_;
+  const std::int64_t per_buffer =
+      static_cast<std::int64_t>(std::max<std::size_t>(kBufferBytes / record_size_, 1));
+  const std::size_t want = static_cast<std::size_t>(std::min(ahead, per_buffer)) * record_size_;
   if (buffer_.size() < want) buffer_.resize(want);
   buffer_pos_ = buffer_end_ = 0;
   std::size_t got = 0;

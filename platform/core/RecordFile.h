@@ -54,7 +54,7 @@ class RecordFile final : public RecordSource {
 
   std::size_t record_size_;
   int fd_ = -1;
-  std::int64_t records_read_ = 0;  // from the file into the buffer
+  std::int64_t records_read_ = 0;   // from the file into the buffer
   std::int64_t records_known_ = 0;  // present at the latest size check
   std::vector<char> buffer_;
   std::size_t buffer_pos_ = 0;

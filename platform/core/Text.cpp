@@ -25,7 +25,6 @@ char32_t CodePointOf(unsigned char byte) {
   return 0x0410 + (byte - 0xC0);
 }
 
-
 // The UTF-8 form of every byte, built once: decoding is on the hot path of
 // loading large bank files.
 struct Utf8Of {
@@ -45,7 +44,8 @@ const Utf8Of kUtf8Of;
 // The reverse of the table, built once: bank-file writers encode many texts.
 const std::unordered_map<char32_t, char> kByteOf = [] {
   std::unordered_map<char32_t, char> byteOf;
-  for (int b = 0; b < 256; ++b) byteOf.emplace(CodePointOf(static_cast<unsigned char>(b)), static_cast<char>(b));
+  for (int b = 0; b < 256; ++b)
+    byteOf.emplace(CodePointOf(static_cast<unsigned char>(b)), static_cast<char>(b));
   return byteOf;
 }();
 
@@ -93,9 +93,20 @@ char32_t UpperInCp1251(char32_t cp) {
   if (cp >= U'a' && cp <= U'z') return cp - 0x20;
   if (cp >= 0x0430 && cp <= 0x044F) return cp - 0x20;  // а-я
   switch (cp) {
-    case 0x0451: case 0x0452: case 0x0453: case 0x0454: case 0x0455:  // ё ђ ѓ є ѕ
-    case 0x0456: case 0x0457: case 0x0458: case 0x0459: case 0x045A:  // і ї ј љ њ
-    case 0x045B: case 0x045C: case 0x045E: case 0x045F:                // ћ ќ ў џ
+    case 0x0451:
+    case 0x0452:
+    case 0x0453:
+    case 0x0454:
+    case 0x0455:  // ё ђ ѓ є ѕ
+    case 0x0456:
+    case 0x0457:
+    case 0x0458:
+    case 0x0459:
+    case 0x045A:  // і ї ј љ њ
+    case 0x045B:
+    case 0x045C:
+    case 0x045E:
+    case 0x045F:  // ћ ќ ў џ
       return cp - 0x50;
     case 0x0491:  // ґ
       return 0x0490;
@@ -135,9 +146,14 @@ char* DecodeCp1251To(std::string_view bytes, char* to) {
     const auto b = static_cast<unsigned char>(c);
     const auto& utf8 = kUtf8Of.bytes[b];
     switch (kUtf8Of.length[b]) {
-      case 3: to[2] = utf8[2]; [[fallthrough]];
-      case 2: to[1] = utf8[1]; [[fallthrough]];
-      default: to[0] = utf8[0];
+      case 3:
+        to[2] = utf8[2];
+        [[fallthrough]];
+      case 2:
+        to[1] = utf8[1];
+        [[fallthrough]];
+      default:
+        to[0] = utf8[0];
     }
     to += kUtf8Of.length[b];
   }

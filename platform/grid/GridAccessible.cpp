@@ -31,10 +31,14 @@ class GridCellAccessible : public QAccessibleInterface,
  public:
   GridCellAccessible(StringGrid* grid, int row, int col) : grid_(grid), row_(row), col_(col) {}
 
-  bool isValid() const override { return grid_ && row_ < grid_->RowCount() && col_ < grid_->ColCount(); }
+  bool isValid() const override {
+    return grid_ && row_ < grid_->RowCount() && col_ < grid_->ColCount();
+  }
   QObject* object() const override { return nullptr; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(grid_); }
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(grid_);
+  }
   QAccessibleInterface* child(int) const override { return nullptr; }
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -68,12 +72,14 @@ class GridCellAccessible : public QAccessibleInterface,
     // A cell counts as shown while its row is: a reader that reads the
     // shown cells of a row then never leaves out a column scrolled aside,
     // such as the row's number.
-    s.invisible = grid_->CellRect(col_, row_).isEmpty() && grid_->CellRect(grid_->LeftCol(), row_).isEmpty();
+    s.invisible =
+        grid_->CellRect(col_, row_).isEmpty() && grid_->CellRect(grid_->LeftCol(), row_).isEmpty();
     s.disabled = !grid_->isEnabled();
     return s;
   }
   void* interface_cast(QAccessible::InterfaceType t) override {
-    if (t == QAccessible::TableCellInterface) return static_cast<QAccessibleTableCellInterface*>(this);
+    if (t == QAccessible::TableCellInterface)
+      return static_cast<QAccessibleTableCellInterface*>(this);
     if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
     return nullptr;
   }
@@ -100,7 +106,8 @@ class GridCellAccessible : public QAccessibleInterface,
     // Texts are drawn left-aligned, 2 pixels in, vertically centred.
     const QFontMetrics fm(grid_->font());
     const int x = cell.left() + 2 + fm.horizontalAdvance(all.left(offset));
-    return QRect(x, cell.center().y() - fm.height() / 2, fm.horizontalAdvance(all.at(offset)), fm.height());
+    return QRect(x, cell.center().y() - fm.height() / 2, fm.horizontalAdvance(all.at(offset)),
+                 fm.height());
   }
   int offsetAtPoint(const QPoint&) const override { return -1; }
   void scrollToSubstring(int, int) override {}
@@ -127,7 +134,9 @@ class GridCellAccessible : public QAccessibleInterface,
   int Col() const { return col_; }
 
  private:
-  QString Text() const { return isValid() ? QString::fromStdString(grid_->Cells(col_, row_)) : QString(); }
+  QString Text() const {
+    return isValid() ? QString::fromStdString(grid_->Cells(col_, row_)) : QString();
+  }
 
   QPointer<StringGrid> grid_;
   int row_;
@@ -147,7 +156,8 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   }
 
   int childCount() const override {
-    return static_cast<int>(std::min<int64_t>(static_cast<int64_t>(Grid()->RowCount()) * Grid()->ColCount(), INT_MAX));
+    return static_cast<int>(
+        std::min<int64_t>(static_cast<int64_t>(Grid()->RowCount()) * Grid()->ColCount(), INT_MAX));
   }
   QAccessibleInterface* child(int index) const override {
     if (index < 0 || index >= childCount()) return nullptr;
@@ -208,7 +218,8 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     }
     place.removeAll(QString());
     const QString text = QString::fromStdString(g->Cells(col, row)).trimmed();
-    return place.join(QStringLiteral(", ")) + QStringLiteral(": ") + (text.isEmpty() ? QStringLiteral("пусто") : text);
+    return place.join(QStringLiteral(", ")) + QStringLiteral(": ") +
+           (text.isEmpty() ? QStringLiteral("пусто") : text);
   }
 
   QAccessibleInterface* caption() const override { return nullptr; }
@@ -216,7 +227,8 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   // Rows count from the first row below the fixed ones.
   QAccessibleInterface* cellAt(int row, int column) const override {
     if (row < 0) return nullptr;
-    return GridCell(static_cast<int>(std::min<int64_t>(int64_t{row} + Grid()->FixedRows(), INT_MAX)), column);
+    return GridCell(
+        static_cast<int>(std::min<int64_t>(int64_t{row} + Grid()->FixedRows(), INT_MAX)), column);
   }
   // A cell by its place in the grid, fixed rows counted.
   QAccessibleInterface* GridCell(int row, int column) const {
@@ -235,7 +247,8 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   }
   int selectedCellCount() const override {
     const QRect s = Grid()->Selection();
-    return static_cast<int>(std::min<int64_t>(static_cast<int64_t>(s.width()) * s.height(), INT_MAX));
+    return static_cast<int>(
+        std::min<int64_t>(static_cast<int64_t>(s.width()) * s.height(), INT_MAX));
   }
   QList<QAccessibleInterface*> selectedCells() const override {
     QList<QAccessibleInterface*> cells;
@@ -251,7 +264,9 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   }
   QString rowDescription(int row) const override {
     const int col = HeaderCol();
-    return col >= 0 && row >= 0 ? QString::fromStdString(Grid()->Cells(col, row + Grid()->FixedRows())) : QString();
+    return col >= 0 && row >= 0
+               ? QString::fromStdString(Grid()->Cells(col, row + Grid()->FixedRows()))
+               : QString();
   }
   // The column that names the rows, -1 for none.
   int HeaderCol() const {
@@ -293,7 +308,8 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   void modelChange(QAccessibleTableModelChangeEvent*) override {
     const int rows = Grid()->RowCount(), cols = Grid()->ColCount();
     for (auto it = cells_.begin(); it != cells_.end();) {
-      const auto* cell = static_cast<GridCellAccessible*>(QAccessible::accessibleInterface(it->second));
+      const auto* cell =
+          static_cast<GridCellAccessible*>(QAccessible::accessibleInterface(it->second));
       if (cell && cell->Row() < rows && cell->Col() < cols) {
         ++it;
         continue;

@@ -63,7 +63,8 @@ class Axis {
     if (p < prefix_.back()) {
       return std::upper_bound(prefix_.begin(), prefix_.end(), p) - prefix_.begin() - 1;
     }
-    return static_cast<int64_t>(sizes_.size()) + (p - prefix_.back()) / (static_cast<int64_t>(default_) + 1);
+    return static_cast<int64_t>(sizes_.size()) +
+           (p - prefix_.back()) / (static_cast<int64_t>(default_) + 1);
   }
   // The smallest index whose start lies at or after pixel p.
   int64_t FirstAtOrAfter(int64_t p) const {
@@ -114,7 +115,7 @@ class Axis {
   int fixed_;
   int first_;
   int default_;
-  std::vector<int> sizes_;      // explicit sizes; -1 = the default
+  std::vector<int> sizes_;       // explicit sizes; -1 = the default
   std::vector<int64_t> prefix_;  // prefix_[i] = Pos(i) for i <= sizes_.size()
 };
 

@@ -98,7 +98,8 @@ class RowStore {
     for (size_t c = 0; c < chunks_.size(); ++c) {
       if (!chunks_[c]) continue;
       for (int i = 0; i < kChunkSize; ++i) {
-        if (chunks_[c]->length[i] > 0) f(static_cast<int>((c << kChunkBits) + i), Find(static_cast<int>((c << kChunkBits) + i)));
+        if (chunks_[c]->length[i] > 0)
+          f(static_cast<int>((c << kChunkBits) + i), Find(static_cast<int>((c << kChunkBits) + i)));
       }
     }
   }

@@ -17,7 +17,8 @@ namespace {
 
 std::vector<int> ParseSizes(const QString& text) {
   std::vector<int> sizes;
-  for (const QString& part : text.split(QRegularExpression(QStringLiteral("[\\s,;]+")), Qt::SkipEmptyParts)) {
+  for (const QString& part :
+       text.split(QRegularExpression(QStringLiteral("[\\s,;]+")), Qt::SkipEmptyParts)) {
     bool ok = false;
     const int v = part.toInt(&ok);
     sizes.push_back(ok ? std::max(0, v) : -1);

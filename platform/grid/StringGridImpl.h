@@ -44,5 +44,7 @@ struct StringGrid::Impl {
 
 namespace grid {
 // The pixels that show the scrollable part of an axis.
-inline int64_t Avail(const Axis& axis, int viewportSize) { return viewportSize - axis.Pos(axis.Fixed()); }
+inline int64_t Avail(const Axis& axis, int viewportSize) {
+  return viewportSize - axis.Pos(axis.Fixed());
+}
 }  // namespace grid

@@ -77,11 +77,21 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
   const int page = std::max(1, g.rows.FullyShown(Avail(g.rows, viewport()->height())));
   int col = g.col, row = g.row;
   switch (event->key()) {
-    case Qt::Key_Left: col = std::max(g.cols.Fixed(), col - 1); break;
-    case Qt::Key_Right: col = std::min(g.cols.Count() - 1, col + 1); break;
-    case Qt::Key_Up: row = std::max(g.rows.Fixed(), row - 1); break;
-    case Qt::Key_Down: row = std::min(g.rows.Count() - 1, row + 1); break;
-    case Qt::Key_PageUp: row = static_cast<int>(std::max<int64_t>(g.rows.Fixed(), int64_t{row} - page)); break;
+    case Qt::Key_Left:
+      col = std::max(g.cols.Fixed(), col - 1);
+      break;
+    case Qt::Key_Right:
+      col = std::min(g.cols.Count() - 1, col + 1);
+      break;
+    case Qt::Key_Up:
+      row = std::max(g.rows.Fixed(), row - 1);
+      break;
+    case Qt::Key_Down:
+      row = std::min(g.rows.Count() - 1, row + 1);
+      break;
+    case Qt::Key_PageUp:
+      row = static_cast<int>(std::max<int64_t>(g.rows.Fixed(), int64_t{row} - page));
+      break;
     case Qt::Key_PageDown:
       row = static_cast<int>(std::min<int64_t>(g.rows.Count() - 1, int64_t{row} + page));
       break;
@@ -93,7 +103,8 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
       col = g.cols.Count() - 1;
       if (ctrl) row = g.rows.Count() - 1;
       break;
-    default: return QAbstractScrollArea::keyPressEvent(event);
+    default:
+      return QAbstractScrollArea::keyPressEvent(event);
   }
   MoveTo(col, row, shift);
 }
@@ -158,6 +169,7 @@ bool StringGrid::event(QEvent* event) {
 }
 
 void StringGrid::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::EnabledChange) viewport()->update();
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::EnabledChange)
+    viewport()->update();
   QAbstractScrollArea::changeEvent(event);
 }

@@ -31,8 +31,8 @@ constexpr size_t kReportBytes = size_t{1} << 20;
 
 // What a refused copy says when the window has put no text of its own.
 std::string DefaultCopyLimitText(int64_t cells, int64_t limit) {
-  return "Выделено ячеек: " + std::to_string(cells) + ".\nНаибольшее число ячеек для копирования: " +
-         std::to_string(limit) + ".";
+  return "Выделено ячеек: " + std::to_string(cells) +
+         ".\nНаибольшее число ячеек для копирования: " + std::to_string(limit) + ".";
 }
 
 int64_t CellCount(const QRect& range) { return int64_t{range.width()} * range.height(); }
@@ -123,7 +123,8 @@ void StringGrid::SetCopyLimitText(std::function<std::string(int64_t cells, int64
 void StringGrid::CopySelection() {
   const int64_t cells = CellCount(Selection());
   if (cells > kMaxCopyCells) {
-    ShowMessageBox(copyLimitText_ ? copyLimitText_(cells, kMaxCopyCells) : DefaultCopyLimitText(cells, kMaxCopyCells),
+    ShowMessageBox(copyLimitText_ ? copyLimitText_(cells, kMaxCopyCells)
+                                  : DefaultCopyLimitText(cells, kMaxCopyCells),
                    MessageKind::Information);
     return;
   }

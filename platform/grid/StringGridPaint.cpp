@@ -13,7 +13,8 @@ namespace {
 // contrast with the cells under any palette, dark ones included.
 QColor Blend(const QColor& from, const QColor& to, double part) {
   auto mix = [part](int a, int b) { return static_cast<int>(a + (b - a) * part + 0.5); };
-  return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
+  return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()),
+                mix(from.blue(), to.blue()));
 }
 
 }  // namespace

@@ -12,12 +12,13 @@
 #include "EditAccessible.h"
 #include "ErrorBox.h"
 #include "MessageDialog.h"
-#include "Translations.h"
 #include "QuestionDialog.h"
+#include "Translations.h"
 
 QString ApplicationTitle(const QString& executablePath) {
   QString name = executablePath;
-  const qsizetype slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+  const qsizetype slash =
+      std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
   name = name.mid(slash + 1);
   const qsizetype dot = name.indexOf(QLatin1Char('.'));
   if (dot >= 0) name.truncate(dot);
@@ -33,14 +34,15 @@ bool DisplayAvailable(const char* programPath) {
   if (set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY")) return true;
   const QString path = QString::fromLocal8Bit(programPath && *programPath ? programPath : "Ledger");
   const QByteArray name = QFileInfo(path).fileName().toLocal8Bit();
-  std::fprintf(stderr, "%s: no display found; run it under xvfb-run, e.g. xvfb-run -a %s\n", name.constData(),
-               path.toLocal8Bit().constData());
+  std::fprintf(stderr, "%s: no display found; run it under xvfb-run, e.g. xvfb-run -a %s\n",
+               name.constData(), path.toLocal8Bit().constData());
   return false;
 }
 
 LedgerApplication::LedgerApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // Not applicationDisplayName: Qt would append it to every window caption.
-  title_ = ApplicationTitle(argc > 0 && argv[0] ? QString::fromLocal8Bit(argv[0]) : applicationFilePath());
+  title_ = ApplicationTitle(argc > 0 && argv[0] ? QString::fromLocal8Bit(argv[0])
+                                                : applicationFilePath());
   setApplicationName(title_);
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) setStyle(fusion);
   // A sans-serif face with Cyrillic glyphs at the windows' usual 11 px.

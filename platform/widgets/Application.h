@@ -40,6 +40,8 @@ int RunApplication(int& argc, char** argv, const QString& desktopId,
   SetDesktopIdentity(desktopId);
   Window window;
   window.show();
-  if (shown) QMetaObject::invokeMethod(&window, [&] { shown(window); }, Qt::QueuedConnection);
+  if (shown)
+    QMetaObject::invokeMethod(
+        &window, [&] { shown(window); }, Qt::QueuedConnection);
   return app.exec();
 }

@@ -29,5 +29,6 @@ class EnterPresses : public QObject {
 
 void PressButtonsWithEnter(QWidget* window) {
   auto* filter = new EnterPresses(window);
-  for (QPushButton* button : window->findChildren<QPushButton*>()) button->installEventFilter(filter);
+  for (QPushButton* button : window->findChildren<QPushButton*>())
+    button->installEventFilter(filter);
 }

@@ -16,8 +16,8 @@ void Print(std::FILE* stream, const QString& text) {
 }
 
 int Wrong(const ProgramInfo& program, const QString& what) {
-  Print(stderr, program.Name + QStringLiteral(": ") + what + QStringLiteral("\nСправка: ") + program.Name +
-                    QStringLiteral(" --help\n"));
+  Print(stderr, program.Name + QStringLiteral(": ") + what + QStringLiteral("\nСправка: ") +
+                    program.Name + QStringLiteral(" --help\n"));
   return 2;
 }
 
@@ -31,13 +31,15 @@ QString HelpText(const ProgramInfo& program) {
   // A description's later lines line up under its first.
   if (takesFile)
     text += QStringLiteral("\nАргументы:\n  ") + kFile.leftJustified(15) +
-            QString(program.FileArgument).replace(QLatin1Char('\n'), QStringLiteral("\n") + QString(17, QLatin1Char(' '))) +
+            QString(program.FileArgument)
+                .replace(QLatin1Char('\n'), QStringLiteral("\n") + QString(17, QLatin1Char(' '))) +
             QStringLiteral("\n");
   text += QStringLiteral(
       "\nПараметры:\n"
       "  -h, --help     показать эту справку и выйти\n"
       "  -v, --version  показать версию программы и выйти\n"
-      "\nПрограмме нужен дисплей (DISPLAY, WAYLAND_DISPLAY или QT_QPA_PLATFORM); справке и версии - нет.\n");
+      "\nПрограмме нужен дисплей (DISPLAY, WAYLAND_DISPLAY или QT_QPA_PLATFORM); справке и версии "
+      "- нет.\n");
   return text;
 }
 
@@ -59,12 +61,14 @@ CommandLine ParseCommandLine(int argc, char** argv, const ProgramInfo& program) 
     const QString name = parser.unknownOptionNames().value(0);
     QString typed = name;
     for (const QString& argument : arguments.mid(1))
-      if (argument.startsWith(QLatin1Char('-')) && argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1)
-                                                            .section(QLatin1Char('='), 0, 0) == name) {
+      if (argument.startsWith(QLatin1Char('-')) &&
+          argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1)
+                  .section(QLatin1Char('='), 0, 0) == name) {
         typed = argument;
         break;
       }
-    result.ExitStatus = Wrong(program, QStringLiteral("неизвестный параметр «") + typed + QStringLiteral("»"));
+    result.ExitStatus =
+        Wrong(program, QStringLiteral("неизвестный параметр «") + typed + QStringLiteral("»"));
     return result;
   }
   if (parser.isSet(help)) {
@@ -80,7 +84,8 @@ CommandLine ParseCommandLine(int argc, char** argv, const ProgramInfo& program) 
   const QStringList files = parser.positionalArguments();
   const qsizetype allowed = program.FileArgument.isEmpty() ? 0 : 1;
   if (files.size() > allowed) {
-    result.ExitStatus = Wrong(program, QStringLiteral("лишний аргумент «") + files.value(allowed) + QStringLiteral("»"));
+    result.ExitStatus = Wrong(
+        program, QStringLiteral("лишний аргумент «") + files.value(allowed) + QStringLiteral("»"));
     return result;
   }
   result.File = files.value(0);

@@ -24,7 +24,8 @@ class EditAccessible : public QAccessibleWidget,
 
   void* interface_cast(QAccessible::InterfaceType t) override {
     if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-    if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+    if (t == QAccessible::EditableTextInterface)
+      return static_cast<QAccessibleEditableTextInterface*>(this);
     return QAccessibleWidget::interface_cast(t);
   }
 
@@ -84,7 +85,8 @@ class EditAccessible : public QAccessibleWidget,
     const QFontMetrics fm(Edit()->font());
     const QRect area = TextArea();
     const int x = area.left() + fm.horizontalAdvance(all.left(offset)) - Scrolled(fm, area);
-    const QRect r(x, area.center().y() - fm.height() / 2, fm.horizontalAdvance(all.mid(offset, 1)), fm.height());
+    const QRect r(x, area.center().y() - fm.height() / 2, fm.horizontalAdvance(all.mid(offset, 1)),
+                  fm.height());
     return QRect(Edit()->mapToGlobal(r.topLeft()), r.size());
   }
   int offsetAtPoint(const QPoint& point) const override {
@@ -100,19 +102,22 @@ class EditAccessible : public QAccessibleWidget,
     *end = characterCount();
     return {};
   }
-  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                       int* end) const override {
     if (offset == -2) offset = cursorPosition();
     const Span s = At(offset, type);
     return Out(s, start, end);
   }
-  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                           int* end) const override {
     if (offset == -2) offset = cursorPosition();
     const Span at = At(offset, type);
     // The unit that ends where this one starts (at the end: the last one).
     if (at.Start <= 0) return Out(Span{}, start, end);
     return Out(At(at.Start - 1, type), start, end);
   }
-  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                          int* end) const override {
     if (offset == -2) offset = cursorPosition();
     const Span at = At(offset, type);
     if (at.Start < 0 || at.End >= characterCount()) return Out(Span{}, start, end);
@@ -140,8 +145,12 @@ class EditAccessible : public QAccessibleWidget,
   };
 
   // What a reader may know: a password box shows nothing of its text.
-  QString Shown() const { return Edit()->echoMode() == QLineEdit::Normal ? Edit()->text() : QString(); }
-  int Clamp(int offset) const { return std::clamp(offset, 0, static_cast<int>(Edit()->text().size())); }
+  QString Shown() const {
+    return Edit()->echoMode() == QLineEdit::Normal ? Edit()->text() : QString();
+  }
+  int Clamp(int offset) const {
+    return std::clamp(offset, 0, static_cast<int>(Edit()->text().size()));
+  }
 
   QString Out(const Span& s, int* start, int* end) const {
     *start = s.Start;
@@ -193,7 +202,9 @@ class EditAccessible : public QAccessibleWidget,
     QStyleOptionFrame option;
     option.initFrom(Edit());
     option.rect = Edit()->rect();
-    option.lineWidth = Edit()->hasFrame() ? Edit()->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, Edit()) : 0;
+    option.lineWidth = Edit()->hasFrame() ? Edit()->style()->pixelMetric(
+                                                QStyle::PM_DefaultFrameWidth, &option, Edit())
+                                          : 0;
     QRect r = Edit()->style()->subElementRect(QStyle::SE_LineEditContents, &option, Edit());
     const QMargins m = Edit()->textMargins();
     r = r.marginsRemoved(m);
@@ -229,12 +240,14 @@ class SelectionAfterFocus : public QObject {
   }
   static bool IsOurs(QObject* object) {
     // A spin box reads its own editor; Qt leaves that editor out too.
-    return qobject_cast<QLineEdit*>(object) && object->objectName() != QLatin1String("qt_spinbox_lineedit");
+    return qobject_cast<QLineEdit*>(object) &&
+           object->objectName() != QLatin1String("qt_spinbox_lineedit");
   }
 };
 
 QAccessibleInterface* EditFactory(const QString& className, QObject* object) {
-  if (className != QLatin1String("QLineEdit") || !SelectionAfterFocus::IsOurs(object)) return nullptr;
+  if (className != QLatin1String("QLineEdit") || !SelectionAfterFocus::IsOurs(object))
+    return nullptr;
   return new EditAccessible(static_cast<QLineEdit*>(object));
 }
 
@@ -243,7 +256,8 @@ QAccessibleInterface* EditFactory(const QString& className, QObject* object) {
 void InstallEditAccessibility() {
   static const bool installed = [] {
     QAccessible::installFactory(EditFactory);
-    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(new SelectionAfterFocus(app));
+    if (QCoreApplication* app = QCoreApplication::instance())
+      app->installEventFilter(new SelectionAfterFocus(app));
     return true;
   }();
   (void)installed;

@@ -20,13 +20,10 @@ bool InsertsText(const QKeyEvent& event) {
   if (text.isEmpty()) return false;
   const QChar first = text.front();
   if (first.category() == QChar::Other_Format) return true;
-  const Qt::KeyboardModifiers modifiers =
-      event.modifiers() & ~Qt::KeypadModifier;
-  if (modifiers == Qt::ControlModifier ||
-      modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
     return false;
-  if (first.isPrint() || first.category() == QChar::Other_PrivateUse)
-    return true;
+  if (first.isPrint() || first.category() == QChar::Other_PrivateUse) return true;
   return first.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate();
 }
 
@@ -95,17 +92,15 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
 void EditBox::inputMethodEvent(QInputMethodEvent* event) {
   const QString commit = event->commitString();
   if (maxTyped_ > 0 && !isReadOnly() && !commit.isEmpty()) {
-    const int replaced = static_cast<int>(selectedText().size()) +
-                         std::max(0, event->replacementLength());
+    const int replaced =
+        static_cast<int>(selectedText().size()) + std::max(0, event->replacementLength());
     const QString fit = Fit(commit, replaced);
     if (fit.size() != commit.size()) {
       // QLineEdit keeps the selection when nothing is committed; input
       // replaces it, as a keystroke does.
-      if (fit.isEmpty() && event->replacementLength() <= 0 && hasSelectedText())
-        del();
+      if (fit.isEmpty() && event->replacementLength() <= 0 && hasSelectedText()) del();
       QInputMethodEvent cut(event->preeditString(), event->attributes());
-      cut.setCommitString(fit, event->replacementStart(),
-                          event->replacementLength());
+      cut.setCommitString(fit, event->replacementStart(), event->replacementLength());
       QLineEdit::inputMethodEvent(&cut);
       event->accept();
       return;

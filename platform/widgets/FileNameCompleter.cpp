@@ -41,7 +41,8 @@ void CompleteFileNames(QLineEdit* edit) {
   auto* completer = new FileNameCompleterImpl(edit);
   auto* model = new QFileSystemModel(completer);
   // Names only: no custom icons to look up, no folders watched.
-  model->setOptions(QFileSystemModel::DontUseCustomDirectoryIcons | QFileSystemModel::DontWatchForChanges);
+  model->setOptions(QFileSystemModel::DontUseCustomDirectoryIcons |
+                    QFileSystemModel::DontWatchForChanges);
   // The current folder is read at once, since most names are typed there;
   // other folders are read as the typing reaches them.
   model->setRootPath(QDir::currentPath());

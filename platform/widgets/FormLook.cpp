@@ -48,8 +48,8 @@ class KeepLookStyle : public QProxyStyle {
     AsEnabled guard(option, widget);
     QProxyStyle::drawControl(element, option, painter, widget);
   }
-  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                          const QWidget* widget) const override {
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
     AsEnabled guard(option, widget);
     QProxyStyle::drawComplexControl(control, option, painter, widget);
   }
@@ -60,7 +60,8 @@ class KeepLookStyle : public QProxyStyle {
   class AsEnabled {
    public:
     AsEnabled(const QStyleOption* option, const QWidget* widget)
-        : option_(widget && !widget->isEnabled() && option ? const_cast<QStyleOption*>(option) : nullptr) {
+        : option_(widget && !widget->isEnabled() && option ? const_cast<QStyleOption*>(option)
+                                                           : nullptr) {
       if (!option_) return;
       state_ = option_->state;
       group_ = option_->palette.currentColorGroup();

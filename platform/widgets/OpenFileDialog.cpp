@@ -25,8 +25,8 @@ OpenFileDialogHandler& CurrentHandler() {
 
 }  // namespace
 
-std::optional<QString> AskOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                       const QStringList& types) {
+std::optional<QString> AskOpenFileName(QWidget* parent, const QString& caption,
+                                       const QString& folder, const QStringList& types) {
   OpenFileDialogHandler handler = CurrentHandler();
   return handler(parent, caption, folder, types);
 }

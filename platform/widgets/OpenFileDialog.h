@@ -14,8 +14,8 @@ using OpenFileDialogHandler = std::function<std::optional<QString>(
     QWidget* parent, const QString& caption, const QString& folder, const QStringList& types)>;
 
 // The chosen file, or nothing when the user cancels.
-std::optional<QString> AskOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                       const QStringList& types);
+std::optional<QString> AskOpenFileName(QWidget* parent, const QString& caption,
+                                       const QString& folder, const QStringList& types);
 
 // Installs a handler and returns the one it replaces; an empty one brings
 // back the real dialog.

@@ -81,5 +81,6 @@ void ProgressDialog::Pump(std::int64_t done, std::int64_t total) {
   }
   // Until the dialog blocks the window, clicks wait: a command must not start
   // inside another.
-  QCoreApplication::processEvents(dialog_ && dialog_->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+  QCoreApplication::processEvents(
+      dialog_ && dialog_->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }

@@ -1,7 +1,7 @@
 #include "SaveFileDialog.h"
 
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <utility>
@@ -10,12 +10,13 @@ namespace {
 
 // "CSV (*.csv)" gives "csv".
 QString SuffixOf(const QString& type) {
-  const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\(\\*\\.(\\w+)")).match(type);
+  const QRegularExpressionMatch match =
+      QRegularExpression(QStringLiteral("\\(\\*\\.(\\w+)")).match(type);
   return match.hasMatch() ? match.captured(1) : QString();
 }
 
-std::optional<SaveFileChoice> RealDialog(QWidget* parent, const QString& caption, const QString& suggested,
-                                         const QStringList& types) {
+std::optional<SaveFileChoice> RealDialog(QWidget* parent, const QString& caption,
+                                         const QString& suggested, const QStringList& types) {
   QFileDialog dialog(parent, caption);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -28,8 +29,9 @@ std::optional<SaveFileChoice> RealDialog(QWidget* parent, const QString& caption
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   if (!accepted) return std::nullopt;
-  return SaveFileChoice{dialog.selectedFiles().front(),
-                        static_cast<int>(std::max<qsizetype>(0, types.indexOf(dialog.selectedNameFilter())))};
+  return SaveFileChoice{
+      dialog.selectedFiles().front(),
+      static_cast<int>(std::max<qsizetype>(0, types.indexOf(dialog.selectedNameFilter())))};
 }
 
 SaveFileDialogHandler& CurrentHandler() {
@@ -39,8 +41,8 @@ SaveFileDialogHandler& CurrentHandler() {
 
 }  // namespace
 
-std::optional<SaveFileChoice> AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
-                                              const QStringList& types) {
+std::optional<SaveFileChoice> AskSaveFileName(QWidget* parent, const QString& caption,
+                                              const QString& suggested, const QStringList& types) {
   SaveFileDialogHandler handler = CurrentHandler();
   std::optional<SaveFileChoice> choice = handler(parent, caption, suggested, types);
   if (choice && QFileInfo(choice->File).suffix().isEmpty()) {

@@ -19,8 +19,8 @@ using SaveFileDialogHandler = std::function<std::optional<SaveFileChoice>(
     QWidget* parent, const QString& caption, const QString& suggested, const QStringList& types)>;
 
 // Nothing when the user cancels.
-std::optional<SaveFileChoice> AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
-                                              const QStringList& types);
+std::optional<SaveFileChoice> AskSaveFileName(QWidget* parent, const QString& caption,
+                                              const QString& suggested, const QStringList& types);
 
 // Installs a handler and returns the one it replaces; an empty one brings
 // back the real dialog.

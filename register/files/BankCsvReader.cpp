@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <optional>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +26,8 @@ constexpr std::int64_t kReportEvery = 16384;
 std::int64_t LineBreaks(std::string_view text) {
   std::int64_t breaks = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++breaks;
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+      ++breaks;
   }
   return breaks;
 }
@@ -62,8 +63,9 @@ class Reader {
 
   CsvReading Run(std::string_view bytes) {
     if (const std::string_view kind = WorkbookKind(bytes); !kind.empty()) {
-      Problem(1, {}, "это " + std::string(kind) +
-                         ", а не CSV: откройте её в программе электронных таблиц и сохраните как CSV");
+      Problem(1, {},
+              "это " + std::string(kind) +
+                  ", а не CSV: откройте её в программе электронных таблиц и сохраните как CSV");
       return std::move(result_);
     }
     const CsvText text(bytes);
@@ -88,8 +90,9 @@ class Reader {
 
     // Fed one physical line at a time, so that every row knows its line.
     while (pos < csv.size()) {
-      if (line_ % kReportEvery == 0) ReportProgress(progress_, static_cast<std::int64_t>(pos),
-                                                    static_cast<std::int64_t>(csv.size()));
+      if (line_ % kReportEvery == 0)
+        ReportProgress(progress_, static_cast<std::int64_t>(pos),
+                       static_cast<std::int64_t>(csv.size()));
       const std::size_t end = LineEnd(csv, pos);
       ++line_;
       if (!Feed(csv.substr(pos, end - pos))) return std::move(result_);
@@ -111,14 +114,18 @@ class Reader {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     // Blank lines are the same in both encodings: the header starts at the same offset.
     const std::string_view line = WithoutLineEnd(bytes.substr(pos, LineEnd(bytes, pos) - pos));
-    if (FirstNonUtf8(line) != std::string_view::npos || !ReadCsvHeader(line, CsvEncoding::Utf8).Problem.empty())
+    if (FirstNonUtf8(line) != std::string_view::npos ||
+        !ReadCsvHeader(line, CsvEncoding::Utf8).Problem.empty())
       return std::nullopt;
     const std::size_t at = FirstNonUtf8(bytes);
-    const auto lineOfByte = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    const auto lineOfByte =
+        1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n');
     char code[8];
-    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(bytes[at])));
+    std::snprintf(code, sizeof code, "0x%02X",
+                  static_cast<unsigned>(static_cast<unsigned char>(bytes[at])));
     return "заголовок в UTF-8, но в строке " + std::to_string(lineOfByte) + " байт " + code +
-           " не UTF-8, и файл прочитан как Windows-1251: исправьте эту строку или сохраните весь файл в одной "
+           " не UTF-8, и файл прочитан как Windows-1251: исправьте эту строку или сохраните весь "
+           "файл в одной "
            "кодировке";
   }
 
@@ -184,8 +191,8 @@ class Reader {
 
   bool Feed(std::string_view chunk) {
     if (SplitWholeLine(chunk)) return true;
-    const bool parsed =
-        csv_parse(&parser_, chunk.data(), chunk.size(), &Reader::OnField, &Reader::OnRow, this) == chunk.size();
+    const bool parsed = csv_parse(&parser_, chunk.data(), chunk.size(), &Reader::OnField,
+                                  &Reader::OnRow, this) == chunk.size();
     if (!parsed && csv_error(&parser_) == CSV_ENOMEM) throw std::bad_alloc();
     // A line ends at most one row: it is taken here, outside the parser,
     // so that what the sink throws never crosses the C library. A line
@@ -194,7 +201,8 @@ class Reader {
     TakeRow();
     if (!parsed) {
       Problem(line_, {},
-              "кавычка не на своём месте: поле с кавычками берут в кавычки целиком, а кавычку внутри удваивают");
+              "кавычка не на своём месте: поле с кавычками берут в кавычки целиком, а кавычку "
+              "внутри удваивают");
     }
     return parsed;
   }
@@ -239,10 +247,14 @@ class Reader {
     row.Name = fields_[layout_.ColumnOf[bank_fields::Name]];
     row.Address = fields_[layout_.ColumnOf[bank_fields::Address]];
     row.Status = fields_[layout_.ColumnOf[bank_fields::Status]];
-    const CsvNumber percent = ParseCsvNumber(fields_[layout_.ColumnOf[bank_fields::Percent]], CsvNumberField::Percent);
-    const CsvNumber capital = ParseCsvNumber(fields_[layout_.ColumnOf[bank_fields::Capital]], CsvNumberField::Capital);
-    if (!percent.Problem.empty()) Problem(rowLine_, bank_fields::kTitles[bank_fields::Percent], percent.Problem);
-    if (!capital.Problem.empty()) Problem(rowLine_, bank_fields::kTitles[bank_fields::Capital], capital.Problem);
+    const CsvNumber percent =
+        ParseCsvNumber(fields_[layout_.ColumnOf[bank_fields::Percent]], CsvNumberField::Percent);
+    const CsvNumber capital =
+        ParseCsvNumber(fields_[layout_.ColumnOf[bank_fields::Capital]], CsvNumberField::Capital);
+    if (!percent.Problem.empty())
+      Problem(rowLine_, bank_fields::kTitles[bank_fields::Percent], percent.Problem);
+    if (!capital.Problem.empty())
+      Problem(rowLine_, bank_fields::kTitles[bank_fields::Capital], capital.Problem);
     row.Percent = percent.Value;
     row.Capital = capital.Value;
     row.NumbersRead = percent.Problem.empty() && capital.Problem.empty();
@@ -282,7 +294,9 @@ std::int64_t MostBanksIn(std::string_view bytes) {
   std::int64_t lines = 1;
   if (bytes.empty()) return lines;  // memchr takes no null pointer, even for no bytes
   const char* const end = bytes.data() + bytes.size();
-  for (const char* p = bytes.data(); (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p) ++lines;
+  for (const char* p = bytes.data(); (p = static_cast<const char*>(std::memchr(p, '\n', end - p)));
+       ++p)
+    ++lines;
   return lines;
 }
 

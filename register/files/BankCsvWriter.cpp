@@ -45,8 +45,8 @@ void AppendCsvHeader(std::string& csv) {
   csv += "\r\n";
 }
 
-void AppendCsvRow(std::string& csv, std::string_view name, std::string_view address, std::string_view status,
-                  std::int32_t percent, std::int32_t capital) {
+void AppendCsvRow(std::string& csv, std::string_view name, std::string_view address,
+                  std::string_view status, std::int32_t percent, std::int32_t capital) {
   AppendText(csv, name);
   csv += ',';
   AppendText(csv, address);

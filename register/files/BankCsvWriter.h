@@ -10,5 +10,5 @@ void AppendCsvHeader(std::string& csv);
 // Texts in UTF-8. A text holding a comma, a semicolon, a tab, a quote, CR
 // or LF, or beginning or ending with a blank, is quoted, so that a
 // spreadsheet splitting at any of the usual separators keeps it in its cell.
-void AppendCsvRow(std::string& csv, std::string_view name, std::string_view address, std::string_view status,
-                  std::int32_t percent, std::int32_t capital);
+void AppendCsvRow(std::string& csv, std::string_view name, std::string_view address,
+                  std::string_view status, std::int32_t percent, std::int32_t capital);

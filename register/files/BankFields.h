@@ -10,10 +10,10 @@ namespace bank_fields {
 
 enum Field { Name, Address, Status, Percent, Capital };
 
-inline constexpr std::array<std::string_view, 5> kTitles = {"Название", "Адрес", "Статус", "Проценты",
-                                                            "Капитал"};
+inline constexpr std::array<std::string_view, 5> kTitles = {"Название", "Адрес", "Статус",
+                                                            "Проценты", "Капитал"};
 
-inline constexpr std::array<bank_record::TextArea, 3> kAreas = {bank_record::kName, bank_record::kAddress,
-                                                               bank_record::kStatus};
+inline constexpr std::array<bank_record::TextArea, 3> kAreas = {
+    bank_record::kName, bank_record::kAddress, bank_record::kStatus};
 
 }  // namespace bank_fields

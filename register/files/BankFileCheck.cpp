@@ -36,12 +36,14 @@ BankFileCheck CheckBankFile(std::string_view bytes) {
       }
       const std::string_view text = bank_record::TextBytes(record, area);
       for (const Mark& mark : kMarks) {
-        if (text.find(mark.Byte) != std::string_view::npos) check.Findings.push_back({k + 1, field, mark.What});
+        if (text.find(mark.Byte) != std::string_view::npos)
+          check.Findings.push_back({k + 1, field, mark.What});
       }
     }
   }
   if (const std::size_t tail = bytes.size() % bank_record::kSize) {
-    check.Findings.push_back({0, {},
+    check.Findings.push_back({0,
+                              {},
                               BytesCount(static_cast<std::int64_t>(tail)) +
                                   " после последней целой записи: при загрузке они пропускаются"});
   }

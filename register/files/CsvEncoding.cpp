@@ -11,7 +11,9 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 
-bool StartsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view bytes, std::string_view prefix) {
+  return bytes.substr(0, prefix.size()) == prefix;
+}
 
 // A lone surrogate or an odd last byte becomes U+FFFD, which the code page
 // lacks, so it is reported like any other such character.
@@ -89,7 +91,8 @@ CsvText::CsvText(std::string_view bytes) {
 }
 
 std::string_view WorkbookKind(std::string_view bytes) {
-  if (StartsWith(bytes, std::string_view("PK\x03\x04", 4))) return "книга .xlsx или .ods (архив ZIP)";
+  if (StartsWith(bytes, std::string_view("PK\x03\x04", 4)))
+    return "книга .xlsx или .ods (архив ZIP)";
   if (StartsWith(bytes, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return "книга .xls";
   return {};
 }

@@ -44,10 +44,13 @@ std::string_view Trimmed(std::string_view text) {
   constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
   for (bool again = true; again;) {
     again = false;
-    if (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1), again = true;
-    if (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1), again = true;
+    if (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+      text.remove_prefix(1), again = true;
+    if (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+      text.remove_suffix(1), again = true;
     if (text.substr(0, 2) == kNoBreakSpace) text.remove_prefix(2), again = true;
-    if (text.size() >= 2 && text.substr(text.size() - 2) == kNoBreakSpace) text.remove_suffix(2), again = true;
+    if (text.size() >= 2 && text.substr(text.size() - 2) == kNoBreakSpace)
+      text.remove_suffix(2), again = true;
   }
   return text;
 }
@@ -102,7 +105,8 @@ std::string Shown(std::string_view line) {
 
 std::string EncodingNote(CsvEncoding encoding) {
   if (encoding != CsvEncoding::Cp1251) return {};
-  return "; файл не в UTF-8 и прочитан как Windows-1251: если он в другой кодировке, сохраните его в UTF-8";
+  return "; файл не в UTF-8 и прочитан как Windows-1251: если он в другой кодировке, сохраните его "
+         "в UTF-8";
 }
 
 // A first line where no name stands in a cell of its own: find out why.
@@ -112,7 +116,8 @@ std::string NoHeader(std::string_view line, CsvEncoding encoding) {
     return "похоже, файл в UTF-16 без метки порядка байтов (BOM): сохраните его в UTF-8";
   if (line.find("??") != std::string_view::npos)
     return "первая строка " + Shown(line) +
-           " не заголовок: вместо букв знаки «?», файл сохранён в кодировке без русских букв; сохраните его снова "
+           " не заголовок: вместо букв знаки «?», файл сохранён в кодировке без русских букв; "
+           "сохраните его снова "
            "в UTF-8 или Windows-1251";
   // The names joined by something else: say by what.
   const std::string folded = Folded(line);
@@ -129,10 +134,13 @@ std::string NoHeader(std::string_view line, CsvEncoding encoding) {
     }
   }
   if (secondAt != std::string::npos && secondAt > firstEnd) {
-    const std::string_view between = Trimmed(std::string_view(line).substr(firstEnd, secondAt - firstEnd));
-    const std::string mark = between.empty() ? std::string("пробелами") : "знаком " + Quoted(between);
+    const std::string_view between =
+        Trimmed(std::string_view(line).substr(firstEnd, secondAt - firstEnd));
+    const std::string mark =
+        between.empty() ? std::string("пробелами") : "знаком " + Quoted(between);
     return "в первой строке " + Shown(line) + " столбцы разделены " + mark +
-           ", а разделитель должен быть запятой, точкой с запятой или табуляцией" + EncodingNote(encoding);
+           ", а разделитель должен быть запятой, точкой с запятой или табуляцией" +
+           EncodingNote(encoding);
   }
   return "первая строка " + Shown(line) + " не заголовок: " + std::string(kExpected) +
          ", через запятую, точку с запятой или табуляцию" + EncodingNote(encoding);
@@ -193,11 +201,14 @@ CsvHeader ReadCsvHeader(std::string_view line, CsvEncoding encoding) {
   const std::string problem =
       "в заголовке (разделитель — " + std::string(SeparatorName(header.Layout.Separator)) + ") ";
   std::vector<std::string> parts;
-  if (!unknown.empty()) parts.push_back((unknown.size() == 1 ? "лишний столбец " : "лишние столбцы ") + List(unknown));
+  if (!unknown.empty())
+    parts.push_back((unknown.size() == 1 ? "лишний столбец " : "лишние столбцы ") + List(unknown));
   if (!unnamed.empty())
-    parts.push_back((unnamed.size() == 1 ? "столбец " : "столбцы ") + List(unnamed) + " без названия");
+    parts.push_back((unnamed.size() == 1 ? "столбец " : "столбцы ") + List(unnamed) +
+                    " без названия");
   if (!twice.empty()) parts.push_back("дважды " + List(twice));
-  if (!missing.empty()) parts.push_back((missing.size() == 1 ? "нет столбца " : "нет столбцов ") + List(missing));
+  if (!missing.empty())
+    parts.push_back((missing.size() == 1 ? "нет столбца " : "нет столбцов ") + List(missing));
   header.Problem = problem + List(parts) + "; " + std::string(kExpected) + EncodingNote(encoding);
   return header;
 }

@@ -1,14 +1,14 @@
 #include "CsvNumber.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <charconv>
+#include <cstdint>
 
 namespace {
 
-constexpr std::string_view kNoBreakSpace = "\xC2\xA0";        // U+00A0
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";            // U+00A0
 constexpr std::string_view kNarrowNoBreakSpace = "\xE2\x80\xAF";  // U+202F
-constexpr std::string_view kRightQuote = "\xE2\x80\x99";       // U+2019, an apostrophe as typed in Word
+constexpr std::string_view kRightQuote = "\xE2\x80\x99";  // U+2019, an apostrophe as typed in Word
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -26,7 +26,8 @@ std::size_t BlankBefore(std::string_view text) {
   if (text.empty()) return 0;
   if (text.back() == ' ' || text.back() == '\t') return 1;
   for (const std::string_view blank : {kNoBreakSpace, kNarrowNoBreakSpace}) {
-    if (text.size() >= blank.size() && text.substr(text.size() - blank.size()) == blank) return blank.size();
+    if (text.size() >= blank.size() && text.substr(text.size() - blank.size()) == blank)
+      return blank.size();
   }
   return 0;
 }
@@ -48,7 +49,8 @@ std::size_t GroupSeparatorAt(std::string_view text) {
 }
 
 bool RemoveSuffix(std::string_view& text, std::string_view suffix) {
-  if (text.size() < suffix.size() || text.substr(text.size() - suffix.size()) != suffix) return false;
+  if (text.size() < suffix.size() || text.substr(text.size() - suffix.size()) != suffix)
+    return false;
   text.remove_suffix(suffix.size());
   text = Trimmed(text);
   return true;
@@ -84,8 +86,10 @@ CsvNumber ParseCsvNumber(std::string_view text, CsvNumberField field) {
     const std::string_view digits = rest.substr(rest[0] == '-' || rest[0] == '+' ? 1 : 0);
     if (!digits.empty() && digits.size() <= 18) {
       std::uint64_t magnitude = 0;
-      const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-      if (error == std::errc() && end == digits.data() + digits.size()) return InRange(whole, negative, magnitude);
+      const auto [end, error] =
+          std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+      if (error == std::errc() && end == digits.data() + digits.size())
+        return InRange(whole, negative, magnitude);
     }
   }
 
@@ -104,8 +108,8 @@ CsvNumber ParseCsvNumber(std::string_view text, CsvNumberField field) {
   const auto takeDigits = [&](std::size_t& count) {
     count = 0;
     while (count < rest.size() && IsDigit(rest[count])) {
-      magnitude = std::min<std::uint64_t>(magnitude * 10 + static_cast<std::uint64_t>(rest[count] - '0'),
-                                          std::uint64_t{1} << 40);
+      magnitude = std::min<std::uint64_t>(
+          magnitude * 10 + static_cast<std::uint64_t>(rest[count] - '0'), std::uint64_t{1} << 40);
       ++count;
     }
     rest.remove_prefix(count);
@@ -126,10 +130,12 @@ CsvNumber ParseCsvNumber(std::string_view text, CsvNumberField field) {
     const std::string_view fraction = rest.substr(1);
     std::size_t digits = 0;
     bool zero = true;
-    for (; digits < fraction.size() && IsDigit(fraction[digits]); ++digits) zero = zero && fraction[digits] == '0';
+    for (; digits < fraction.size() && IsDigit(fraction[digits]); ++digits)
+      zero = zero && fraction[digits] == '0';
     if (digits == 0 || digits != fraction.size()) return NotANumber(whole);
     if (digits == 3)
-      return Refused(Quoted(whole) + " неоднозначно: тысячи это или дробная часть? Запишите число без " +
+      return Refused(Quoted(whole) +
+                     " неоднозначно: тысячи это или дробная часть? Запишите число без " +
                      (rest[0] == ',' ? "запятой" : "точки"));
     if (!zero) return Refused(Quoted(whole) + " не целое число: дробная часть не нулевая");
     if (digits > 2) return NotANumber(whole);

@@ -22,7 +22,8 @@ constexpr std::size_t kShownInBox = 10;
 
 }  // namespace
 
-CsvLoadResult LoadFromCsvFile(BanksStorage& storage, const std::filesystem::path& file, Progress* progress) {
+CsvLoadResult LoadFromCsvFile(BanksStorage& storage, const std::filesystem::path& file,
+                              Progress* progress) {
   CsvLoadResult result;
   {
     // Opened as the bank-file loader opens, so that the same files are
@@ -56,7 +57,8 @@ CsvLoadResult LoadFromCsvFile(BanksStorage& storage, const std::filesystem::path
       bank_record::TextFit fit;
       fit.Problem = bank_record::TextFit::NotInCodePage;
       fit.At = at;
-      problems.Add(row.Line, bank_fields::kTitles[f], TextFitMessage(fit, bank_fields::kAreas[f], texts[f]));
+      problems.Add(row.Line, bank_fields::kTitles[f],
+                   TextFitMessage(fit, bank_fields::kAreas[f], texts[f]));
     }
     if (problems.Empty() && row.NumbersRead)
       loaded.Add(row.Name, row.Address, row.Status, row.Percent, row.Capital);
@@ -71,7 +73,8 @@ CsvLoadResult LoadFromCsvFile(BanksStorage& storage, const std::filesystem::path
 }
 
 std::string CsvProblemsMessage(const std::filesystem::path& file, const CsvLoadResult& result) {
-  std::string text = "Файл «" + file.filename().string() + "» не загружен, банки остались прежними: " +
+  std::string text = "Файл «" + file.filename().string() +
+                     "» не загружен, банки остались прежними: " +
                      RussianCount(result.ProblemCount, "ошибка", "ошибки", "ошибок") + ".";
   const std::size_t shown = std::min(result.Problems.size(), kShownInBox);
   for (std::size_t i = 0; i < shown; ++i) {

@@ -21,7 +21,8 @@ std::string_view FirstCharacters(std::string_view utf8, std::size_t n) {
 
 }  // namespace
 
-CsvBanks BanksFromCsv(std::string_view csv, bool cut, const AcceptedRow& accepted, const RecordsFlush& flush) {
+CsvBanks BanksFromCsv(std::string_view csv, bool cut, const AcceptedRow& accepted,
+                      const RecordsFlush& flush) {
   CsvBanks banks;
   std::string encoded;
   // Room for every record at once, instead of growing (and copying) a file
@@ -40,11 +41,13 @@ CsvBanks BanksFromCsv(std::string_view csv, bool cut, const AcceptedRow& accepte
       const bank_record::TextArea area = bank_fields::kAreas[f];
       const bank_record::TextFit fit = bank_record::EncodeText(texts[f], area, encoded);
       if (fit.Problem == bank_record::TextFit::TooLong && cut) {
-        banks.Warnings.Add(row.Line, bank_fields::kTitles[f], TextFitMessage(fit, area, texts[f]) + "; текст обрезан");
+        banks.Warnings.Add(row.Line, bank_fields::kTitles[f],
+                           TextFitMessage(fit, area, texts[f]) + "; текст обрезан");
         kept[f] = FirstCharacters(texts[f], area.Room);
       } else if (fit.Problem == bank_record::TextFit::TooLong) {
         problems.Add(row.Line, bank_fields::kTitles[f],
-                     TextFitMessage(fit, area, texts[f]) + ": сократите текст или обрежьте его ключом --cut");
+                     TextFitMessage(fit, area, texts[f]) +
+                         ": сократите текст или обрежьте его ключом --cut");
         continue;
       } else if (fit.Problem != bank_record::TextFit::Fits) {
         problems.Add(row.Line, bank_fields::kTitles[f], TextFitMessage(fit, area, texts[f]));
@@ -64,8 +67,8 @@ CsvBanks BanksFromCsv(std::string_view csv, bool cut, const AcceptedRow& accepte
       }
     }
     if (accepted)
-      accepted(bank_record::Fields{std::string(kept[0]), std::string(kept[1]), std::string(kept[2]), row.Percent,
-                                   row.Capital});
+      accepted(bank_record::Fields{std::string(kept[0]), std::string(kept[1]), std::string(kept[2]),
+                                   row.Percent, row.Capital});
   };
   CsvReading reading = ReadBankCsv(csv, sink);
   banks.Rows = reading.Rows;

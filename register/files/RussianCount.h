@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
-std::string RussianCount(std::int64_t n, std::string_view one, std::string_view few, std::string_view many);
+std::string RussianCount(std::int64_t n, std::string_view one, std::string_view few,
+                         std::string_view many);
 
 inline std::string BytesCount(std::int64_t n) { return RussianCount(n, "байт", "байта", "байт"); }

@@ -33,8 +33,8 @@ void ForEachLiveBank(const BanksStorage& storage, Progress* progress, Visit&& vi
     const auto name = bank.GetName();
     const auto address = bank.GetAddress();
     const auto status = bank.GetStatus();
-    visit(i, std::string_view(name), std::string_view(address), std::string_view(status), bank.GetPercent(),
-          bank.GetCapital());
+    visit(i, std::string_view(name), std::string_view(address), std::string_view(status),
+          bank.GetPercent(), bank.GetCapital());
   }
 }
 
@@ -43,20 +43,22 @@ void ForEachLiveBank(const BanksStorage& storage, Progress* progress, Visit&& vi
 UnfitTexts FindUnfitTexts(const BanksStorage& storage, Progress* progress) {
   UnfitTexts unfit;
   std::string encoded;
-  ForEachLiveBank(storage, progress, [&](std::int32_t i, std::string_view name, std::string_view address,
-                                         std::string_view status, std::int32_t, std::int32_t) {
-    const std::string_view texts[3] = {name, address, status};
-    for (int f = 0; f < 3; ++f) {
-      const bank_record::TextFit fit = bank_record::EncodeText(texts[f], bank_fields::kAreas[f], encoded);
-      if (fit.Problem == bank_record::TextFit::Fits) continue;
-      if (unfit.Count++ == 0) {
-        unfit.Row = i + 1;
-        unfit.Field = f;
-        unfit.Fit = fit;
-        unfit.Text = texts[f];
-      }
-    }
-  });
+  ForEachLiveBank(storage, progress,
+                  [&](std::int32_t i, std::string_view name, std::string_view address,
+                      std::string_view status, std::int32_t, std::int32_t) {
+                    const std::string_view texts[3] = {name, address, status};
+                    for (int f = 0; f < 3; ++f) {
+                      const bank_record::TextFit fit =
+                          bank_record::EncodeText(texts[f], bank_fields::kAreas[f], encoded);
+                      if (fit.Problem == bank_record::TextFit::Fits) continue;
+                      if (unfit.Count++ == 0) {
+                        unfit.Row = i + 1;
+                        unfit.Field = f;
+                        unfit.Fit = fit;
+                        unfit.Text = texts[f];
+                      }
+                    }
+                  });
   return unfit;
 }
 
@@ -72,29 +74,33 @@ void BuildRegisterFile(const BanksStorage& storage, RegisterFormat format, Progr
   };
   if (format == RegisterFormat::Csv) {
     AppendCsvHeader(bytes);
-    ForEachLiveBank(storage, progress, [&](std::int32_t, std::string_view name, std::string_view address,
-                                           std::string_view status, std::int32_t percent, std::int32_t capital) {
-      AppendCsvRow(bytes, name, address, status, percent, capital);
-      handOn(false);
-    });
+    ForEachLiveBank(storage, progress,
+                    [&](std::int32_t, std::string_view name, std::string_view address,
+                        std::string_view status, std::int32_t percent, std::int32_t capital) {
+                      AppendCsvRow(bytes, name, address, status, percent, capital);
+                      handOn(false);
+                    });
   } else {
     std::string encoded;
-    ForEachLiveBank(storage, progress, [&](std::int32_t, std::string_view name, std::string_view address,
-                                           std::string_view status, std::int32_t percent, std::int32_t capital) {
-      const std::string_view texts[3] = {name, address, status};
-      bank_record::Bytes record{};
-      for (int f = 0; f < 3; ++f) {
-        const bank_record::TextArea area = bank_fields::kAreas[f];
-        const bank_record::TextFit fit = bank_record::EncodeText(texts[f], area, encoded);
-        if (fit.Problem != bank_record::TextFit::Fits && fit.Problem != bank_record::TextFit::TooLong)
-          encoded = EncodeCp1251(texts[f]);
-        bank_record::PutText(record.data(), area, encoded);  // cut at the room
-      }
-      bank_record::PutInteger(record.data(), bank_record::kPercentOffset, percent);
-      bank_record::PutInteger(record.data(), bank_record::kCapitalOffset, capital);
-      bytes.append(record.data(), record.size());
-      handOn(false);
-    });
+    ForEachLiveBank(storage, progress,
+                    [&](std::int32_t, std::string_view name, std::string_view address,
+                        std::string_view status, std::int32_t percent, std::int32_t capital) {
+                      const std::string_view texts[3] = {name, address, status};
+                      bank_record::Bytes record{};
+                      for (int f = 0; f < 3; ++f) {
+                        const bank_record::TextArea area = bank_fields::kAreas[f];
+                        const bank_record::TextFit fit =
+                            bank_record::EncodeText(texts[f], area, encoded);
+                        if (fit.Problem != bank_record::TextFit::Fits &&
+                            fit.Problem != bank_record::TextFit::TooLong)
+                          encoded = EncodeCp1251(texts[f]);
+                        bank_record::PutText(record.data(), area, encoded);  // cut at the room
+                      }
+                      bank_record::PutInteger(record.data(), bank_record::kPercentOffset, percent);
+                      bank_record::PutInteger(record.data(), bank_record::kCapitalOffset, capital);
+                      bytes.append(record.data(), record.size());
+                      handOn(false);
+                    });
   }
   handOn(true);
 }
@@ -102,18 +108,20 @@ void BuildRegisterFile(const BanksStorage& storage, RegisterFormat format, Progr
 std::string RegisterAsBankFile(const BanksStorage& storage) {
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(storage.Count()) * bank_record::kSize);
-  BuildRegisterFile(storage, RegisterFormat::BankFile, nullptr, [&](std::string_view piece) { bytes += piece; });
+  BuildRegisterFile(storage, RegisterFormat::BankFile, nullptr,
+                    [&](std::string_view piece) { bytes += piece; });
   return bytes;
 }
 
 std::string RegisterAsCsv(const BanksStorage& storage) {
   std::string csv;
-  BuildRegisterFile(storage, RegisterFormat::Csv, nullptr, [&](std::string_view piece) { csv += piece; });
+  BuildRegisterFile(storage, RegisterFormat::Csv, nullptr,
+                    [&](std::string_view piece) { csv += piece; });
   return csv;
 }
 
-void SaveRegister(const BanksStorage& storage, const std::filesystem::path& file, RegisterFormat format,
-                  Progress* progress) {
+void SaveRegister(const BanksStorage& storage, const std::filesystem::path& file,
+                  RegisterFormat format, Progress* progress) {
   try {
     FileReplacer out(file);
     BuildRegisterFile(storage, format, progress, [&](std::string_view piece) { out.Write(piece); });

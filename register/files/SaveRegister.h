@@ -42,5 +42,5 @@ std::string RegisterAsCsv(const BanksStorage& storage);
 // Writes through a temporary file and a rename, piece by piece, reporting
 // by banks written; an error (IoError) or a stop (Cancelled) leaves the file
 // as it was and nothing beside it.
-void SaveRegister(const BanksStorage& storage, const std::filesystem::path& file, RegisterFormat format,
-                  Progress* progress = nullptr);
+void SaveRegister(const BanksStorage& storage, const std::filesystem::path& file,
+                  RegisterFormat format, Progress* progress = nullptr);

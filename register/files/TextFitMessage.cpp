@@ -5,12 +5,14 @@
 #include "RussianCount.h"
 #include "Text.h"
 
-std::string TextFitMessage(const bank_record::TextFit& fit, bank_record::TextArea area, std::string_view utf8) {
+std::string TextFitMessage(const bank_record::TextFit& fit, bank_record::TextArea area,
+                           std::string_view utf8) {
   switch (fit.Problem) {
     case bank_record::TextFit::Fits:
       return {};
     case bank_record::TextFit::TooLong:
-      return BytesCount(static_cast<std::int64_t>(fit.Bytes)) + ", а в файле место для " + std::to_string(area.Room);
+      return BytesCount(static_cast<std::int64_t>(fit.Bytes)) + ", а в файле место для " +
+             std::to_string(area.Room);
     case bank_record::TextFit::NotInCodePage: {
       const std::string_view character = utf8.substr(fit.At, Utf8CharacterLength(utf8, fit.At));
       std::string text = "знака «" + std::string(character) + "»";

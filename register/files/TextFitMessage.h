@@ -6,4 +6,5 @@
 
 #include "BankRecord.h"
 
-std::string TextFitMessage(const bank_record::TextFit& fit, bank_record::TextArea area, std::string_view utf8);
+std::string TextFitMessage(const bank_record::TextFit& fit, bank_record::TextArea area,
+                           std::string_view utf8);

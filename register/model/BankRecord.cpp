@@ -13,7 +13,8 @@ std::uint8_t LengthByte(const char* record, TextArea area) {
 }
 
 std::string_view TextBytes(const char* record, TextArea area) {
-  return std::string_view(record + area.Offset + 1, std::min<std::size_t>(LengthByte(record, area), area.Room));
+  return std::string_view(record + area.Offset + 1,
+                          std::min<std::size_t>(LengthByte(record, area), area.Room));
 }
 
 std::int32_t IntegerAt(const char* record, std::size_t offset) {
@@ -23,7 +24,8 @@ std::int32_t IntegerAt(const char* record, std::size_t offset) {
     return value;
   }
   std::uint32_t value = 0;
-  for (std::size_t i = 4; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(record[offset + i]);
+  for (std::size_t i = 4; i-- > 0;)
+    value = (value << 8) | static_cast<unsigned char>(record[offset + i]);
   return static_cast<std::int32_t>(value);
 }
 
@@ -41,7 +43,8 @@ void PutText(char* record, TextArea area, std::string_view cp1251) {
 
 void PutInteger(char* record, std::size_t offset, std::int32_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
-  for (std::size_t i = 0; i < 4; ++i) record[offset + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+  for (std::size_t i = 0; i < 4; ++i)
+    record[offset + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
 }
 
 TextFit EncodeText(std::string_view utf8, TextArea area, std::string& cp1251) {
@@ -58,8 +61,8 @@ TextFit EncodeText(std::string_view utf8, TextArea area, std::string& cp1251) {
   return fit;
 }
 
-Bytes Encode(std::string_view name, std::string_view address, std::string_view status, std::int32_t percent,
-             std::int32_t capital) {
+Bytes Encode(std::string_view name, std::string_view address, std::string_view status,
+             std::int32_t percent, std::int32_t capital) {
   Bytes record{};
   PutText(record.data(), kName, name);
   PutText(record.data(), kAddress, address);

@@ -41,7 +41,8 @@ const char* GetLength(const char* from, std::size_t& n) {
 char* BankTexts::Extend(std::size_t name, std::size_t address, std::size_t status, bool utf8,
                         std::uint64_t& offset) {
   const std::size_t head = name << 1 | (utf8 ? 1 : 0);
-  const std::size_t total = LengthBytes(head) + LengthBytes(address) + LengthBytes(status) + name + address + status;
+  const std::size_t total =
+      LengthBytes(head) + LengthBytes(address) + LengthBytes(status) + name + address + status;
   offset = bytes_.size();
   char* to = bytes_.extend(total);
   to = PutLength(to, head);
@@ -49,7 +50,8 @@ char* BankTexts::Extend(std::size_t name, std::size_t address, std::size_t statu
   return PutLength(to, status);
 }
 
-std::uint64_t BankTexts::Append(std::string_view name, std::string_view address, std::string_view status) {
+std::uint64_t BankTexts::Append(std::string_view name, std::string_view address,
+                                std::string_view status) {
   if (HoldsAny(name, address, status)) {
     // Texts of this store would move when it grows: copied first.
     const std::string copies[3] = {std::string(name), std::string(address), std::string(status)};
@@ -66,7 +68,8 @@ std::uint64_t BankTexts::Append(std::string_view name, std::string_view address,
   return offset;
 }
 
-std::uint64_t BankTexts::AppendCp1251(std::string_view name, std::string_view address, std::string_view status) {
+std::uint64_t BankTexts::AppendCp1251(std::string_view name, std::string_view address,
+                                      std::string_view status) {
   if (HoldsAny(name, address, status)) {
     const std::string copies[3] = {std::string(name), std::string(address), std::string(status)};
     return AppendCp1251(copies[0], copies[1], copies[2]);
@@ -116,5 +119,6 @@ void BankTexts::AppendUtf8(std::string& out, std::string_view stored, bool utf8)
 
 std::size_t BankTexts::SizeAt(std::uint64_t offset) const {
   const Stored texts = At(offset);
-  return static_cast<std::size_t>(texts.Status.data() + texts.Status.size() - (bytes_.data() + offset));
+  return static_cast<std::size_t>(texts.Status.data() + texts.Status.size() -
+                                  (bytes_.data() + offset));
 }

@@ -27,7 +27,8 @@ class BankTexts {
   // offset.
   std::uint64_t Append(std::string_view name, std::string_view address, std::string_view status);
   // The same from Windows-1251 bytes, kept so.
-  std::uint64_t AppendCp1251(std::string_view name, std::string_view address, std::string_view status);
+  std::uint64_t AppendCp1251(std::string_view name, std::string_view address,
+                             std::string_view status);
   // One bank's texts copied unchanged from another store.
   std::uint64_t AppendFrom(const BankTexts& from, std::uint64_t offset);
 
@@ -51,7 +52,8 @@ class BankTexts {
   bool HoldsAny(std::string_view a, std::string_view b, std::string_view c) const {
     return Holds(a.data()) || Holds(b.data()) || Holds(c.data());
   }
-  char* Extend(std::size_t name, std::size_t address, std::size_t status, bool utf8, std::uint64_t& offset);
+  char* Extend(std::size_t name, std::size_t address, std::size_t status, bool utf8,
+               std::uint64_t& offset);
 
   PageArray<char> bytes_;
 };

@@ -2,8 +2,8 @@
 
 #include "Text.h"
 
-Bankz::Bankz(std::string name, std::string address, std::string status,
-             std::int32_t percent, std::int32_t capital)
+Bankz::Bankz(std::string name, std::string address, std::string status, std::int32_t percent,
+             std::int32_t capital)
     : name_(std::move(name)),
       address_(std::move(address)),
       status_(std::move(status)),

@@ -9,14 +9,15 @@
 // A bank with any text missing keeps all three as typed; otherwise the
 // first character of each is upper-cased. The register's compact store
 // applies the same rule.
-inline bool CapitalisesTexts(std::string_view name, std::string_view address, std::string_view status) {
+inline bool CapitalisesTexts(std::string_view name, std::string_view address,
+                             std::string_view status) {
   return !name.empty() && !address.empty() && !status.empty();
 }
 
 class Bankz {
  public:
-  Bankz(std::string name, std::string address, std::string status,
-        std::int32_t percent, std::int32_t capital);
+  Bankz(std::string name, std::string address, std::string status, std::int32_t percent,
+        std::int32_t capital);
 
   const std::string& GetName() const { return name_; }
   const std::string& GetAddress() const { return address_; }

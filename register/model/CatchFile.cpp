@@ -29,7 +29,8 @@ void LoadFromRecords(BanksStorage& storage, RecordSource& records, Progress* pro
     ++done;
     records.Read(record.data());
     loaded.AddCp1251(TextBytes(r, bank_record::kName), TextBytes(r, bank_record::kAddress),
-                     TextBytes(r, bank_record::kStatus), bank_record::IntegerAt(r, bank_record::kPercentOffset),
+                     TextBytes(r, bank_record::kStatus),
+                     bank_record::IntegerAt(r, bank_record::kPercentOffset),
                      bank_record::IntegerAt(r, bank_record::kCapitalOffset));
   }
   records.Close();

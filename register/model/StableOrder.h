@@ -80,8 +80,8 @@ inline unsigned Byte(std::uint32_t key, int d) { return (key >> (8 * d)) & 0xFF;
 
 // One stable sweep by byte d from `from` to `to`.
 template <class T, class Key>
-void Spread(const T* from, T* to, std::size_t n, const std::array<std::size_t, 256>& counts, int d, Key key,
-            Reporter& reporter) {
+void Spread(const T* from, T* to, std::size_t n, const std::array<std::size_t, 256>& counts, int d,
+            Key key, Reporter& reporter) {
   std::array<std::size_t, 256> next;
   std::size_t sum = 0;
   for (int v = 0; v < 256; ++v) {
@@ -121,7 +121,9 @@ void StableSortInto(const T* in, std::size_t n, PageArray<T>& out, Key key, Prog
     if (n > 0 && counts[d][Byte(key(in[0]), d)] != n) top = d;
   }
   if (top < 0) {
-    InBlocks(n, reporter, [&](std::size_t start, std::size_t end) { std::copy(in + start, in + end, target + start); });
+    InBlocks(n, reporter, [&](std::size_t start, std::size_t end) {
+      std::copy(in + start, in + end, target + start);
+    });
     return;
   }
   Spread(in, target, n, counts[top], top, key, reporter);
@@ -150,7 +152,8 @@ void StableSortInto(const T* in, std::size_t n, PageArray<T>& out, Key key, Prog
       std::swap(from, to);
     }
     if (from != items) {
-      InBlocks(size, reporter, [&](std::size_t s, std::size_t e) { std::copy(from + s, from + e, items + s); });
+      InBlocks(size, reporter,
+               [&](std::size_t s, std::size_t e) { std::copy(from + s, from + e, items + s); });
     }
   }
 }

@@ -49,7 +49,8 @@ void BanksStorage::Compact() noexcept {
     fresh.Reserve(texts_.Bytes() - unused_);
     PageArray<std::uint64_t> offsets;
     offsets.extend(entries_.size());
-    for (std::size_t i = 0; i < entries_.size(); ++i) offsets[i] = fresh.AppendFrom(texts_, entries_[i].Texts);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      offsets[i] = fresh.AppendFrom(texts_, entries_[i].Texts);
     for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i].Texts = offsets[i];
     texts_ = std::move(fresh);
     unused_ = 0;
@@ -69,8 +70,8 @@ void BanksStorage::Add(std::string_view name, std::string_view address, std::str
   Push(texts_.Append(name, address, status), percent, capital);
 }
 
-void BanksStorage::AddCp1251(std::string_view name, std::string_view address, std::string_view status,
-                             std::int32_t percent, std::int32_t capital) {
+void BanksStorage::AddCp1251(std::string_view name, std::string_view address,
+                             std::string_view status, std::int32_t percent, std::int32_t capital) {
   MakeRoom();
   Push(texts_.AppendCp1251(name, address, status), percent, capital);
 }
@@ -84,7 +85,9 @@ std::string BanksStorage::ItemText(std::int32_t i) const {
 void BanksStorage::AppendItemText(std::string& out, std::int32_t i) const {
   const BankView bank = Item(i);
   const BankTexts::Stored& texts = bank.Texts();
-  const auto size = [&](std::string_view text) { return texts.Utf8 ? text.size() : Cp1251Utf8Size(text); };
+  const auto size = [&](std::string_view text) {
+    return texts.Utf8 ? text.size() : Cp1251Utf8Size(text);
+  };
   const auto put = [&](char* to, std::string_view text) {
     if (texts.Utf8) return std::copy(text.begin(), text.end(), to);
     return DecodeCp1251To(text, to);
@@ -124,7 +127,9 @@ void BanksStorage::SortLive(Key key, Progress* progress) {
   sorted.reserve(entries_.size());
   // Flipping the sign bit maps signed order to unsigned; the complement
   // makes it descending.
-  const auto descending = [&](const Entry& e) { return ~(static_cast<std::uint32_t>(key(e)) ^ 0x80000000u); };
+  const auto descending = [&](const Entry& e) {
+    return ~(static_cast<std::uint32_t>(key(e)) ^ 0x80000000u);
+  };
   stable_order::StableSortInto(entries_.data(), count, sorted, descending, progress, done, total);
   // The inactive entries stay where they are; their copy too is reported.
   Entry* const to = sorted.extend(inactive);
@@ -178,7 +183,8 @@ void BanksStorage::RemoveBankrupts(std::uint8_t sw, Progress* progress) {
           --count_;
           --end;
         }
-        if (i % kScanBlock == 0) ReportWithoutStop(progress, std::int64_t{scanned} + live - i, total);
+        if (i % kScanBlock == 0)
+          ReportWithoutStop(progress, std::int64_t{scanned} + live - i, total);
       }
     }
   }
@@ -187,7 +193,9 @@ void BanksStorage::RemoveBankrupts(std::uint8_t sw, Progress* progress) {
   }
 }
 
-std::int64_t BanksStorage::Length() const { return static_cast<std::int64_t>(entries_.size()) + placeholders_; }
+std::int64_t BanksStorage::Length() const {
+  return static_cast<std::int64_t>(entries_.size()) + placeholders_;
+}
 
 BankView BanksStorage::Item(std::int32_t i) const {
   assert(i >= 0 && i < Length());
@@ -200,7 +208,8 @@ BankView BanksStorage::Item(std::int32_t i) const {
 }
 
 void BanksStorage::Prefetch(std::int32_t i) const {
-  if (i >= 0 && static_cast<std::size_t>(i) < entries_.size()) texts_.Prefetch(entries_[static_cast<std::size_t>(i)].Texts);
+  if (i >= 0 && static_cast<std::size_t>(i) < entries_.size())
+    texts_.Prefetch(entries_[static_cast<std::size_t>(i)].Texts);
 }
 
 void BanksStorage::Reserve(std::int64_t banks) {

@@ -36,9 +36,7 @@ std::string TextOf(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 // "Создайте массив" is the one text besides the empty one that counts as
 // not filled.
-bool Filled(const std::string& text) {
-  return !text.empty() && text != "Создайте массив";
-}
+bool Filled(const std::string& text) { return !text.empty() && text != "Создайте массив"; }
 
 // An empty box means 0; any other text must be a whole valid integer, so that
 // «-15%» or «3000000000» is refused instead of stored mangled.
@@ -57,7 +55,9 @@ void SetDataRows(StringGrid& grid, std::int64_t n) {
 QString HighestPercentResult(const BanksStorage& banks) {
   if (banks.Count() < 1) return "Банков нет";
   const BankView top = banks.Item(0);
-  return QString("Наибольший процент: %1, %2").arg(top.GetPercent()).arg(QString::fromStdString(top.GetName()));
+  return QString("Наибольший процент: %1, %2")
+      .arg(top.GetPercent())
+      .arg(QString::fromStdString(top.GetName()));
 }
 
 }  // namespace
@@ -84,11 +84,15 @@ TForm1::TForm1(QWidget* parent)
   PressButtonsWithEnter(this);
 
   CompleteFileNames(ui->Edit6);
-  Open = AddOpenAction(this, ui->StringGrid1, [this] { return ui->Edit6->text(); },
-                       [this](const QString& file) { OpenFile(file); });
-  SaveAs = AddSaveAsAction(this, ui->StringGrid1, [this] { return BanksArray.get(); },
-                           [this] { typedUnsaved_ = false; });
-  AcceptFileDrops(this, [this] { return BanksArray != nullptr; }, [this](const QString& file) { OpenFile(file); });
+  Open = AddOpenAction(
+      this, ui->StringGrid1, [this] { return ui->Edit6->text(); },
+      [this](const QString& file) { OpenFile(file); });
+  SaveAs = AddSaveAsAction(
+      this, ui->StringGrid1, [this] { return BanksArray.get(); },
+      [this] { typedUnsaved_ = false; });
+  AcceptFileDrops(
+      this, [this] { return BanksArray != nullptr; },
+      [this](const QString& file) { OpenFile(file); });
   ui->StringGrid1->SetCopyLimitText(CopyLimitText);
 
   FormCreate();
@@ -98,8 +102,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
   HandleErrors([&] {
-    const char* const titles[] = {"№",      "Название", "Адрес",
-                                  "Статус", "Проценты", "Капитал"};
+    const char* const titles[] = {"№", "Название", "Адрес", "Статус", "Проценты", "Капитал"};
     for (int col = 0; col < 6; ++col) ui->StringGrid1->SetCells(col, 0, titles[col]);
   });
 }
@@ -145,8 +148,7 @@ void TForm1::Button1Click() {
     const std::string address = TextOf(ui->Edit2);
     const std::string status = TextOf(ui->Edit3);
     if (!Filled(name) || !Filled(address) || !Filled(status) ||
-        !NumberAccepted(percentText, percent) ||
-        !NumberAccepted(capitalText, capital)) {
+        !NumberAccepted(percentText, percent) || !NumberAccepted(capitalText, capital)) {
       ShowMessageBox(kAddFailed, MessageKind::Information);
       return;
     }
@@ -240,8 +242,7 @@ void TForm1::Button7Click() {
 // register, which the loader left as it was.
 void TForm1::Button3Click() {
   HandleErrors([&] {
-    const std::filesystem::path file =
-        QFile::encodeName(ui->Edit6->text()).toStdString();
+    const std::filesystem::path file = QFile::encodeName(ui->Edit6->text()).toStdString();
     bool replaced = false;
     {
       ProgressDialog progress(this, "Загрузка банков…");

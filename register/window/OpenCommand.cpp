@@ -28,7 +28,8 @@ std::optional<QString> DraggedFile(const QMimeData* data) {
 
 class FileDrops : public QObject {
  public:
-  FileDrops(QWidget* window, std::function<bool()> allowed, std::function<void(const QString&)> open)
+  FileDrops(QWidget* window, std::function<bool()> allowed,
+            std::function<void(const QString&)> open)
       : QObject(window), allowed_(std::move(allowed)), open_(std::move(open)) {}
 
  protected:
@@ -87,7 +88,8 @@ QAction* AddOpenAction(QWidget* window, QWidget* grid, std::function<QString()> 
   return action;
 }
 
-void AcceptFileDrops(QWidget* window, std::function<bool()> allowed, std::function<void(const QString&)> open) {
+void AcceptFileDrops(QWidget* window, std::function<bool()> allowed,
+                     std::function<void(const QString&)> open) {
   auto* filter = new FileDrops(window, std::move(allowed), std::move(open));
   window->setAcceptDrops(true);
   window->installEventFilter(filter);

@@ -16,4 +16,5 @@ QAction* AddOpenAction(QWidget* window, QWidget* grid, std::function<QString()> 
 // A local file dropped on the window or on one of its edit boxes goes to
 // `open` while `allowed()` holds, and is refused otherwise. Other drops (text
 // on an edit box) are left to the controls.
-void AcceptFileDrops(QWidget* window, std::function<bool()> allowed, std::function<void(const QString&)> open);
+void AcceptFileDrops(QWidget* window, std::function<bool()> allowed,
+                     std::function<void(const QString&)> open);

@@ -26,24 +26,33 @@ const QStringList kTypes = {QStringLiteral("Файл банков (*.txt)"), QSt
 std::string CutQuestion(const UnfitTexts& unfit) {
   const std::string field(bank_fields::kTitles[unfit.Field]);
   return "Не все тексты помещаются в файл банков.\n"
-         "Первый: банк в строке " + std::to_string(unfit.Row) + ", «" + field + "»: " +
-         TextFitMessage(unfit.Fit, bank_fields::kAreas[unfit.Field], unfit.Text) + ".\n"
-         "Всего таких текстов: " + std::to_string(unfit.Count) + ".\n\n"
-         "Обрезать их по месту в файле (знаки, которых нет в Windows-1251, станут «?») и сохранить?\n"
+         "Первый: банк в строке " +
+         std::to_string(unfit.Row) + ", «" + field +
+         "»: " + TextFitMessage(unfit.Fit, bank_fields::kAreas[unfit.Field], unfit.Text) +
+         ".\n"
+         "Всего таких текстов: " +
+         std::to_string(unfit.Count) +
+         ".\n\n"
+         "Обрезать их по месту в файле (знаки, которых нет в Windows-1251, станут «?») и "
+         "сохранить?\n"
          "«Да» - обрезать и сохранить, «Нет» - ничего не сохранять.";
 }
 
 }  // namespace
 
-QAction* AddSaveAsAction(QWidget* window, QWidget* grid, std::function<const BanksStorage*()> storage,
+QAction* AddSaveAsAction(QWidget* window, QWidget* grid,
+                         std::function<const BanksStorage*()> storage,
                          std::function<void()> saved) {
   auto* action = new QAction(QStringLiteral("Сохранить как…"), window);
   action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   action->setShortcutContext(Qt::WindowShortcut);
   action->setEnabled(false);
-  QObject::connect(action, &QAction::triggered, window, [window, storage = std::move(storage), saved = std::move(saved)] {
-    if (const BanksStorage* banks = storage(); banks && SaveRegisterAs(window, *banks) && saved) saved();
-  });
+  QObject::connect(action, &QAction::triggered, window,
+                   [window, storage = std::move(storage), saved = std::move(saved)] {
+                     if (const BanksStorage* banks = storage();
+                         banks && SaveRegisterAs(window, *banks) && saved)
+                       saved();
+                   });
   window->addAction(action);
   grid->addAction(action);
   return action;
@@ -52,11 +61,12 @@ QAction* AddSaveAsAction(QWidget* window, QWidget* grid, std::function<const Ban
 bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage) {
   bool written = false;
   HandleErrors([&] {
-    const std::optional<SaveFileChoice> choice =
-        AskSaveFileName(parent, QStringLiteral("Сохранить как"), QStringLiteral("Banks.txt"), kTypes);
+    const std::optional<SaveFileChoice> choice = AskSaveFileName(
+        parent, QStringLiteral("Сохранить как"), QStringLiteral("Banks.txt"), kTypes);
     if (!choice) return;
     // The name decides, not the type left selected: "saved.csv" is CSV.
-    const bool csv = QFileInfo(choice->File).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
+    const bool csv =
+        QFileInfo(choice->File).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
     const RegisterFormat format = csv ? RegisterFormat::Csv : RegisterFormat::BankFile;
     if (format == RegisterFormat::BankFile) {
       UnfitTexts unfit;

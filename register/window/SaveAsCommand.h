@@ -11,8 +11,8 @@ class QWidget;
 // The action, disabled until the window enables it; `storage` gives the
 // register when the action is triggered, and `saved` runs after it wrote a
 // file.
-QAction* AddSaveAsAction(QWidget* window, QWidget* grid, std::function<const BanksStorage*()> storage,
-                         std::function<void()> saved);
+QAction* AddSaveAsAction(QWidget* window, QWidget* grid,
+                         std::function<const BanksStorage*()> storage, std::function<void()> saved);
 
 // Asks for a file, then writes the register's live banks there: as CSV when
 // the name ends in ".csv" (any case), as a bank file otherwise; a name

@@ -4,14 +4,15 @@
 #include "CommandLine.h"
 
 int main(int argc, char** argv) {
-  const CommandLine line =
-      ParseCommandLine(argc, argv,
-                       {QStringLiteral("Ledgerow"), QStringLiteral(LEDGER_VERSION),
-                        QStringLiteral("Реестр банков города: одно окно на русском языке."),
-                        QStringLiteral("файл банков или CSV (имя на .csv): реестр создаётся при запуске,\n"
-                                       "и файл загружается в него, как по кнопке \"Загрузить\"")});
+  const CommandLine line = ParseCommandLine(
+      argc, argv,
+      {QStringLiteral("Ledgerow"), QStringLiteral(LEDGER_VERSION),
+       QStringLiteral("Реестр банков города: одно окно на русском языке."),
+       QStringLiteral("файл банков или CSV (имя на .csv): реестр создаётся при запуске,\n"
+                      "и файл загружается в него, как по кнопке \"Загрузить\"")});
   if (line.ExitStatus) return *line.ExitStatus;
   std::function<void(TForm1&)> shown;
-  if (!line.File.isEmpty()) shown = [file = line.File](TForm1& window) { window.StartWithFile(file); };
+  if (!line.File.isEmpty())
+    shown = [file = line.File](TForm1& window) { window.StartWithFile(file); };
   return RunApplication<TForm1>(argc, argv, QStringLiteral(LEDGER_DESKTOP_ID), shown);
 }

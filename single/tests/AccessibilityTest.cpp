@@ -1,9 +1,9 @@
 // The Ledgeone window as a screen reader sees it: the boxes by their labels,
 // the grid by its title, with its header row and header column.
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QLabel>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "Bank_main.h"
 #include "StringGrid.h"

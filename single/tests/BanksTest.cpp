@@ -25,17 +25,15 @@ struct Notice {
 class BanksTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = SetMessageBoxHandler(
-        [this](const std::string& text, MessageKind kind) {
-          notices_.push_back({text, kind});
-          if (OnNotice) OnNotice(text);
-        });
+    previous_ = SetMessageBoxHandler([this](const std::string& text, MessageKind kind) {
+      notices_.push_back({text, kind});
+      if (OnNotice) OnNotice(text);
+    });
   }
   void TearDown() override { SetMessageBoxHandler(std::move(previous_)); }
 
   std::unique_ptr<Banks> MakePlaceholderBank() {
-    return std::make_unique<Banks>("Название не указано", "Адрес не указан",
-                                   "Статус не указан", 0);
+    return std::make_unique<Banks>("Название не указано", "Адрес не указан", "Статус не указан", 0);
   }
 
   std::vector<Notice> notices_;
@@ -65,7 +63,7 @@ TEST_F(BanksTest, ConstructorKeepsValuesAndShowsCreationNoticeBeforeReturning) {
 
 TEST_F(BanksTest, TextsAndPercentsAreStoredUnchanged) {
   const std::vector<std::string> texts = {
-      "сбербанк",  "  с пробелами  ", "", "Название не указано",
+      "сбербанк",        "  с пробелами  ",    "", "Название не указано",
       "Создайте объект", std::string(300, 'x')};
   auto bank = MakePlaceholderBank();
   for (const std::string& text : texts) {

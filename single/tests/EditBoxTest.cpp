@@ -139,8 +139,7 @@ TEST_F(EditBoxLimit, ContextMenuPasteIsCutToWhatFits) {
   box_.setText("abcdef");
   QTest::keyClick(&box_, Qt::Key_End);
 
-  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                          box_.mapToGlobal(QPoint(5, 5)));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), box_.mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(&box_, &event);
   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   ASSERT_NE(menu, nullptr);
@@ -156,8 +155,7 @@ TEST_F(EditBoxLimit, ContextMenuPasteIsCutToWhatFits) {
 TEST_F(EditBoxLimit, MiddleClickPasteIsCutToWhatFits) {
   if (!QGuiApplication::clipboard()->supportsSelection())
     GTEST_SKIP() << "this platform has no selection clipboard";
-  QGuiApplication::clipboard()->setText("0123456789ABCDEFGHIJ",
-                                        QClipboard::Selection);
+  QGuiApplication::clipboard()->setText("0123456789ABCDEFGHIJ", QClipboard::Selection);
   box_.setText("abcdefghij");
   QTest::mouseClick(&box_, Qt::MiddleButton, Qt::NoModifier,
                     QPoint(box_.width() - 3, box_.height() / 2));

@@ -1,9 +1,9 @@
 // Ledgeone with the keyboard alone: create, edit and delete the object by
 // Tab, typing and Enter.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -20,7 +20,8 @@ namespace {
 class LedgeoneKeyboard : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = SetMessageBoxHandler([this](const std::string& text, MessageKind) { notices_.push_back(text); });
+    previous_ = SetMessageBoxHandler(
+        [this](const std::string& text, MessageKind) { notices_.push_back(text); });
     form_.show();
     form_.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
@@ -28,7 +29,9 @@ class LedgeoneKeyboard : public ::testing::Test {
   void TearDown() override { SetMessageBoxHandler(std::move(previous_)); }
 
   EditBox* Edit(int n) { return form_.findChild<EditBox*>(QStringLiteral("Edit%1").arg(n)); }
-  QPushButton* Button(int n) { return form_.findChild<QPushButton*>(QStringLiteral("Button%1").arg(n)); }
+  QPushButton* Button(int n) {
+    return form_.findChild<QPushButton*>(QStringLiteral("Button%1").arg(n));
+  }
   StringGrid* Grid() { return form_.findChild<StringGrid*>(QStringLiteral("StringGrid1")); }
   std::vector<std::string> Values() {
     std::vector<std::string> values;
@@ -59,7 +62,8 @@ TEST_F(LedgeoneKeyboard, CreateEditDeleteAndCloseWithKeysOnly) {
   EraseAll(Edit(4));
   TypeKeys(Edit(4), "7");
   PressEnter();  // in a box: nothing
-  EXPECT_EQ(Values(), (std::vector<std::string>{"Вега", "Адрес не указан", "Статус не указан", "7"}));
+  EXPECT_EQ(Values(),
+            (std::vector<std::string>{"Вега", "Адрес не указан", "Статус не указан", "7"}));
   EXPECT_EQ(Notices(), std::vector<std::string>{});
 
   // The grid lets Tab through; Ctrl+Tab works there too.

@@ -14,11 +14,10 @@
 #include "MessageBox.h"
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   LedgerApplication app(argc, argv);
-  const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                : QStringLiteral("docs/ledgeone.png");
+  const QString path =
+      argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/ledgeone.png");
   // The notices are answered at once, as if OK were pressed.
   SetMessageBoxHandler([](const std::string&, MessageKind) {});
 

@@ -1,7 +1,7 @@
 // The Ledgeone window keeps its layout whole.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "Bank_main.h"
 

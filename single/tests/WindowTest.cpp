@@ -45,11 +45,10 @@ struct Notice {
 class LedgeoneWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = SetMessageBoxHandler(
-        [this](const std::string& text, MessageKind kind) {
-          // form_ is already null while the window is being destroyed.
-          notices_.push_back({text, kind, form_ ? Now() : Look{}});
-        });
+    previous_ = SetMessageBoxHandler([this](const std::string& text, MessageKind kind) {
+      // form_ is already null while the window is being destroyed.
+      notices_.push_back({text, kind, form_ ? Now() : Look{}});
+    });
     form_ = std::make_unique<TForm1>();
     form_->show();
   }
@@ -58,15 +57,11 @@ class LedgeoneWindow : public ::testing::Test {
     SetMessageBoxHandler(std::move(previous_));
   }
 
-  EditBox* Edit(int n) const {
-    return form_->findChild<EditBox*>(QStringLiteral("Edit%1").arg(n));
-  }
+  EditBox* Edit(int n) const { return form_->findChild<EditBox*>(QStringLiteral("Edit%1").arg(n)); }
   QPushButton* Button(int n) const {
     return form_->findChild<QPushButton*>(QStringLiteral("Button%1").arg(n));
   }
-  StringGrid* Grid() const {
-    return form_->findChild<StringGrid*>(QStringLiteral("StringGrid1"));
-  }
+  StringGrid* Grid() const { return form_->findChild<StringGrid*>(QStringLiteral("StringGrid1")); }
   std::string Value(int row) const { return Grid()->Cells(1, row); }
 
   Look Now() const {
@@ -104,8 +99,8 @@ class LedgeoneWindow : public ::testing::Test {
   }
   void ExpectFreshObject() {
     const Look look = Now();
-    const std::array<std::string, 4> initial = {
-        "Название не указано", "Адрес не указан", "Статус не указан", "0"};
+    const std::array<std::string, 4> initial = {"Название не указано", "Адрес не указан",
+                                                "Статус не указан", "0"};
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(look.Boxes[i].toStdString(), initial[i]);
       EXPECT_TRUE(look.BoxesEnabled[i]);
@@ -142,17 +137,13 @@ TEST_F(LedgeoneWindow, StartsWithHeadersAndNoObject) {
 TEST_F(LedgeoneWindow, LayoutHoldsEveryControlWithItsTextAndFont) {
   EXPECT_EQ(form_->pos(), QPoint(260, 170));
   // Nothing sticks out of its parent's client area.
-  for (QWidget* child : form_->findChildren<QWidget*>(
-           QString(), Qt::FindDirectChildrenOnly)) {
-    EXPECT_TRUE(form_->rect().contains(child->geometry()))
-        << child->objectName().toStdString();
+  for (QWidget* child : form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    EXPECT_TRUE(form_->rect().contains(child->geometry())) << child->objectName().toStdString();
   }
   auto* group = form_->findChild<QGroupBox*>("GroupBox1");
   ASSERT_NE(group, nullptr);
-  for (QWidget* child : group->findChildren<QWidget*>(
-           QString(), Qt::FindDirectChildrenOnly)) {
-    EXPECT_TRUE(group->rect().contains(child->geometry()))
-        << child->objectName().toStdString();
+  for (QWidget* child : group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    EXPECT_TRUE(group->rect().contains(child->geometry())) << child->objectName().toStdString();
   }
 
   struct Caption {
@@ -177,8 +168,7 @@ TEST_F(LedgeoneWindow, LayoutHoldsEveryControlWithItsTextAndFont) {
     EXPECT_EQ(text.toStdString(), c.Text);
     EXPECT_EQ(widget->font().pixelSize(), c.Pixels) << c.Name;
     // The whole caption fits.
-    EXPECT_LE(widget->fontMetrics().horizontalAdvance(text),
-              widget->width()) << c.Name;
+    EXPECT_LE(widget->fontMetrics().horizontalAdvance(text), widget->width()) << c.Name;
   }
   EXPECT_EQ(group->title(), "Заполнение объекта класса");
   EXPECT_EQ(group->font().pixelSize(), 13);
@@ -199,9 +189,8 @@ TEST_F(LedgeoneWindow, TabVisitsTheControlsInTheLayoutsOrder) {
   EXPECT_EQ(QApplication::focusWidget()->objectName(), "Button1");
   Create();  // enables the boxes and Button2, disables Button1
 
-  const std::vector<QString> order = {"Edit1", "Edit2",       "Edit3",
-                                      "Edit4", "StringGrid1", "Button2",
-                                      "Button6", "Edit1"};
+  const std::vector<QString> order = {"Edit1",       "Edit2",   "Edit3",   "Edit4",
+                                      "StringGrid1", "Button2", "Button6", "Edit1"};
   Edit(1)->setFocus();
   for (size_t i = 1; i < order.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -303,8 +292,7 @@ struct PercentCase {
 // Test listings name a case, not its bytes.
 void PrintTo(const PercentCase& c, std::ostream* os) { *os << c.Name; }
 
-class PercentBox : public LedgeoneWindow,
-                   public ::testing::WithParamInterface<PercentCase> {};
+class PercentBox : public LedgeoneWindow, public ::testing::WithParamInterface<PercentCase> {};
 
 TEST_P(PercentBox, KeepsTheLastValidNumberAndShowsItAsTyped) {
   Create();
@@ -321,8 +309,7 @@ TEST_P(PercentBox, KeepsTheLastValidNumberAndShowsItAsTyped) {
     }
     EXPECT_EQ(Edit(4)->text().toStdString(), step.Box);
     EXPECT_EQ(Value(4), step.Cell) << "after " << step.Box;
-    EXPECT_EQ(form_->CurrentBank()->GetPercent(), step.Percent)
-        << "after " << step.Box;
+    EXPECT_EQ(form_->CurrentBank()->GetPercent(), step.Percent) << "after " << step.Box;
   }
 }
 
@@ -332,25 +319,18 @@ INSTANTIATE_TEST_SUITE_P(
         PercentCase{"LeadingZeros", {{"007", "007", "007", 7}}},
         PercentCase{"LeadingBlank", {{" 5", " 5", " 5", 5}}},
         PercentCase{"TrailingBlank", {{"5", "5", "5", 5}, {" ", "5 ", "5", 5}}},
-        PercentCase{"LoneMinusThenDigit",
-                    {{"-", "-", "0", 0}, {"3", "-3", "-3", -3}}},
-        PercentCase{"LetterAfterNumber",
-                    {{"12", "12", "12", 12}, {"a", "12a", "12", 12}}},
-        PercentCase{"EmptiedBox",
-                    {{"12", "12", "12", 12}, {"\x01\b", "", "12", 12}}},
+        PercentCase{"LoneMinusThenDigit", {{"-", "-", "0", 0}, {"3", "-3", "-3", -3}}},
+        PercentCase{"LetterAfterNumber", {{"12", "12", "12", 12}, {"a", "12a", "12", 12}}},
+        PercentCase{"EmptiedBox", {{"12", "12", "12", 12}, {"\x01\b", "", "12", 12}}},
         PercentCase{"DeletedDigitByDigit",
                     {{"12", "12", "12", 12}, {"\b", "1", "1", 1}, {"\b", "", "1", 1}}},
-        PercentCase{"Hexadecimal",
-                    {{"$", "$", "0", 0}, {"1F", "$1F", "$1F", 31}}},
+        PercentCase{"Hexadecimal", {{"$", "$", "0", 0}, {"1F", "$1F", "$1F", 31}}},
         PercentCase{"AboveRange",
                     {{"214748364", "214748364", "214748364", 214748364},
                      {"8", "2147483648", "214748364", 214748364}}},
         PercentCase{"LowestValue",
-                    {{"-2147483648", "-2147483648", "-2147483648",
-                      -2147483647 - 1}}}),
-    [](const ::testing::TestParamInfo<PercentCase>& info) {
-      return std::string(info.param.Name);
-    });
+                    {{"-2147483648", "-2147483648", "-2147483648", -2147483647 - 1}}}),
+    [](const ::testing::TestParamInfo<PercentCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(LedgeoneWindow, DeleteShowsTheNoticeWhileValuesShowThenReturnsToStart) {
   Create();

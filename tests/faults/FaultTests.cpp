@@ -25,7 +25,8 @@ constexpr int kRecords = 20000;
 
 std::vector<BankRecord> ManyBanks(int n, int first = 0) {
   std::vector<BankRecord> records;
-  for (int i = first; i < first + n; ++i) records.push_back({"банк", "центр", "частный", i % 30, i});
+  for (int i = first; i < first + n; ++i)
+    records.push_back({"банк", "центр", "частный", i % 30, i});
   return records;
 }
 
@@ -131,16 +132,16 @@ TEST_F(HostileFiles, DisplayAsTheGridRulesSay) {
   BankRecord overZeros("ab", "cd", "ef", 1, 1);  // 255 over an area of zeros
   overZeros.NameLength = overZeros.AddressLength = overZeros.StatusLength = 255;
   const std::vector<Case> cases = {
-      {"length 255 in every area", full,
-       {std::string(20, 'N'), std::string(20, 'A'), std::string(17, 'S'), "-1",
-        "-2147483648"}},
+      {"length 255 in every area",
+       full,
+       {std::string(20, 'N'), std::string(20, 'A'), std::string(17, 'S'), "-1", "-2147483648"}},
       {"length 255 over zeros: the name ends at its first NUL", overZeros, {"Ab", "", "", "", ""}},
-      {"CR, LF and CR LF spill to the right", {"a\rb", "c\nd", "e\r\nf", 1, 2},
+      {"CR, LF and CR LF spill to the right",
+       {"a\rb", "c\nd", "e\r\nf", 1, 2},
        {"A", "b", "C", "d", "E"}},
       {"NUL ends the row", {std::string("g\0h", 3), "i", "s", 3, 4}, {"G", "", "", "", ""}},
       {"empty name shows a blank", {"", "x", "y", 0, 0}, {" ", "x", "y", "0", "0"}},
-      {"LF after the number's CR is one break", {"\nz", "q", "w", 7, 8},
-       {"z", "Q", "W", "7", "8"}},
+      {"LF after the number's CR is one break", {"\nz", "q", "w", 7, 8}, {"z", "Q", "W", "7", "8"}},
       {"CR at the end of a text", {"m", "n", "o\r", 1, 9}, {"M", "N", "O", " ", "1"}},
   };
   std::vector<BankRecord> records;

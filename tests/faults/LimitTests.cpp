@@ -87,11 +87,12 @@ TEST_F(MemoryLimits, LoadTooLargeForMemoryEndsInTheErrorBox) {
   // compact register.
   const fs::path large = dir_ / "large.txt";
   {
-    std::vector<BankRecord> chunk(10000, BankRecord("центральный банк", "ул. Садовая, 100",
-                                                    "государственный", 5, 7));
+    std::vector<BankRecord> chunk(
+        10000, BankRecord("центральный банк", "ул. Садовая, 100", "государственный", 5, 7));
     const std::string bytes = BankFileBytes(chunk);
     std::ofstream out(large, std::ios::binary);
-    for (int i = 0; i < 200; ++i) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    for (int i = 0; i < 200; ++i)
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   const fs::path small = dir_ / "small.txt";
   WriteBankFile(small, {{"вега", "центр", "частный", 5, 100}, {"альфа", "мира", "частный", 9, 0}});

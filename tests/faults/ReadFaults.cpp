@@ -40,8 +40,7 @@ extern "C" ssize_t read(int fd, void* buffer, size_t count) {
   return ::syscall(SYS_read, fd, buffer, count);
 }
 
-ReadFaults::ReadFaults(const std::filesystem::path& file, int nth,
-                       std::function<int()> before) {
+ReadFaults::ReadFaults(const std::filesystem::path& file, int nth, std::function<int()> before) {
   struct stat info;
   if (::stat(file.c_str(), &info) != 0) throw std::runtime_error("no file " + file.string());
   auto* a = new Armed;

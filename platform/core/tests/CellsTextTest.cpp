@@ -43,7 +43,8 @@ TEST(RowsText, TabsBetweenCellsLineFeedsBetweenRows) {
       {{{"a"}, {""}, {"b"}}, "a\n\nb"},  // an empty row keeps its line
       {{{"x\ty", "z"}, {"q\"", ""}}, "\"x\ty\"\tz\n\"q\"\"\"\t"},
   };
-  for (const auto& [rows, text] : cases) EXPECT_EQ(RowsText(rows), text) << testing::PrintToString(rows);
+  for (const auto& [rows, text] : cases)
+    EXPECT_EQ(RowsText(rows), text) << testing::PrintToString(rows);
 }
 
 TEST(RowsText, RowsOfNoCellsStillCountAsLines) {
@@ -60,11 +61,11 @@ TEST(RowsText, RowsOfNoCellsStillCountAsLines) {
 TEST(CellsTextRow, SameAsCellByCell) {
   const std::pair<std::string, int> rows[] = {
       {"1\0Вега\0центр"s, 3},
-      {"1\0Вега"s, 4},                   // missing cells are empty
+      {"1\0Вега"s, 4},  // missing cells are empty
       {"", 3},
       {"a\0\0b"s, 3},
-      {"a\0b\0c\0d"s, 2},                // cells beyond count dropped
-      {"a\0\"q\"\0c"s, 4},              // quoting needed
+      {"a\0b\0c\0d"s, 2},   // cells beyond count dropped
+      {"a\0\"q\"\0c"s, 4},  // quoting needed
       {"x\ty\0z"s, 2},
       {"one", 1},
       {"", 1},

@@ -19,7 +19,10 @@ struct Shown {
 // Records every box and answers OK at once.
 class Recorder {
  public:
-  Recorder() : previous_(SetMessageBoxHandler([this](const std::string& t, MessageKind k) { shown.push_back({t, k}); })) {}
+  Recorder()
+      : previous_(SetMessageBoxHandler([this](const std::string& t, MessageKind k) {
+          shown.push_back({t, k});
+        })) {}
   ~Recorder() { SetMessageBoxHandler(previous_); }
   std::vector<Shown> shown;
 
@@ -47,9 +50,9 @@ TEST(MessageBox, HandlerSeesTextAndKindAndCanBeRestored) {
 
 TEST(IoError, MessagesByCode) {
   const std::pair<int, const char*> cases[] = {
-      {100, "Read beyond end of file"}, {2, "File not found"},      {3, "Invalid filename"},
-      {4, "Too many open files"},       {5, "File access denied"},  {101, "Disk full"},
-      {106, "Invalid numeric input"},   {33, "I/O error 33"},       {6, "I/O error 6"},
+      {100, "Read beyond end of file"}, {2, "File not found"},     {3, "Invalid filename"},
+      {4, "Too many open files"},       {5, "File access denied"}, {101, "Disk full"},
+      {106, "Invalid numeric input"},   {33, "I/O error 33"},      {6, "I/O error 6"},
   };
   for (const auto& [code, text] : cases) {
     const IoError e(code);
@@ -79,10 +82,14 @@ TEST(IoError, ErrnoTranslatedByMeaning) {
 
 TEST(ErrorBox, FullStopWhenTheLastCharacterSortsAfterIt) {
   const std::pair<const char*, const char*> cases[] = {
-      {"I/O error 5", "I/O error 5."}, {"Read beyond end of file", "Read beyond end of file."},
-      {"Done.", "Done."},             {"What?", "What?."},
-      {"Ends with a blank ", "Ends with a blank "}, {"Ends with -", "Ends with -"},
-      {"Ends with /", "Ends with /."}, {"Конец", "Конец."},
+      {"I/O error 5", "I/O error 5."},
+      {"Read beyond end of file", "Read beyond end of file."},
+      {"Done.", "Done."},
+      {"What?", "What?."},
+      {"Ends with a blank ", "Ends with a blank "},
+      {"Ends with -", "Ends with -"},
+      {"Ends with /", "Ends with /."},
+      {"Конец", "Конец."},
       {"", ""},
   };
   for (const auto& [message, text] : cases) EXPECT_EQ(ErrorBoxText(message), text) << message;
@@ -107,7 +114,8 @@ TEST(ErrorBox, HandleErrorsShowsWhatEscapesAndGoesOn) {
 
 TEST(ErrorBox, AFailingBoxDoesNotEscape) {
   Recorder r;
-  SetMessageBoxHandler([](const std::string&, MessageKind) { throw std::runtime_error("no dialog"); });
+  SetMessageBoxHandler(
+      [](const std::string&, MessageKind) { throw std::runtime_error("no dialog"); });
   testing::internal::CaptureStderr();
   HandleErrors([] { throw IoError(2); });
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: File not found\n");

@@ -99,8 +99,8 @@ TEST(ParseInteger, FollowsEveryRule) {
 }
 
 TEST(ParseInteger, AgreesWithFromCharsOnPlainDecimals) {
-  const char* texts[] = {"0", "1", "-1", "99", "-2147483648", "2147483647", "123456789",
-                         "-987654321", "1000000000", "-1000000000"};
+  const char* texts[] = {"0",          "1",         "-1",         "99",         "-2147483648",
+                         "2147483647", "123456789", "-987654321", "1000000000", "-1000000000"};
   for (const char* text : texts) {
     const std::string s = text;
     std::int32_t expected = 0;
@@ -112,8 +112,12 @@ TEST(ParseInteger, AgreesWithFromCharsOnPlainDecimals) {
 }
 
 TEST(FormatInteger, PlainDecimal) {
-  const std::pair<std::int32_t, const char*> cases[] = {
-      {0, "0"}, {7, "7"}, {-150, "-150"}, {1500, "1500"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
+  const std::pair<std::int32_t, const char*> cases[] = {{0, "0"},
+                                                        {7, "7"},
+                                                        {-150, "-150"},
+                                                        {1500, "1500"},
+                                                        {INT_MAX, "2147483647"},
+                                                        {INT_MIN, "-2147483648"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(FormatInteger(value), text);
 }
 

@@ -10,14 +10,14 @@ std::string Byte(int b) { return std::string(1, static_cast<char>(b)); }
 
 TEST(DecodeCp1251, EveryByteBecomesOneCharacter) {
   const std::pair<int, const char*> cases[] = {
-      {0x41, "A"},       {0x0D, "\r"},      {0x0A, "\n"},     {0xC0, "А"},      {0xDF, "Я"},
-      {0xE0, "а"},       {0xFF, "я"},       {0xA8, "Ё"},      {0xB8, "ё"},      {0xB9, "№"},
-      {0x80, "Ђ"},       {0x88, "€"},       {0x96, "–"},      {0x97, "—"},      {0x98, "\u0098"},
-      {0xA0, "\u00A0"},  {0xA5, "Ґ"},       {0xB4, "ґ"},      {0xAA, "Є"},      {0xBA, "є"},
-      {0xAF, "Ї"},       {0xBF, "ї"},       {0xB2, "І"},      {0xB3, "і"},      {0xAB, "«"},
-      {0xBB, "»"},       {0xA1, "Ў"},       {0xA2, "ў"},      {0xBD, "Ѕ"},      {0xBE, "ѕ"},
+      {0x41, "A"}, {0x0D, "\r"}, {0x0A, "\n"},     {0xC0, "А"},      {0xDF, "Я"}, {0xE0, "а"},
+      {0xFF, "я"}, {0xA8, "Ё"},  {0xB8, "ё"},      {0xB9, "№"},      {0x80, "Ђ"}, {0x88, "€"},
+      {0x96, "–"}, {0x97, "—"},  {0x98, "\u0098"}, {0xA0, "\u00A0"}, {0xA5, "Ґ"}, {0xB4, "ґ"},
+      {0xAA, "Є"}, {0xBA, "є"},  {0xAF, "Ї"},      {0xBF, "ї"},      {0xB2, "І"}, {0xB3, "і"},
+      {0xAB, "«"}, {0xBB, "»"},  {0xA1, "Ў"},      {0xA2, "ў"},      {0xBD, "Ѕ"}, {0xBE, "ѕ"},
   };
-  for (const auto& [byte, utf8] : cases) EXPECT_EQ(DecodeCp1251(Byte(byte)), utf8) << std::hex << byte;
+  for (const auto& [byte, utf8] : cases)
+    EXPECT_EQ(DecodeCp1251(Byte(byte)), utf8) << std::hex << byte;
   EXPECT_EQ(DecodeCp1251(std::string("a\0b", 3)), std::string("a\0b", 3));
 }
 
@@ -46,12 +46,12 @@ TEST(EncodeCp1251Exact, InvertsDecodeForEveryByte) {
 // code page lacks, or of bytes that are no strict UTF-8.
 TEST(EncodeCp1251Exact, StopsAtTheFirstCharacterItCannotGiveBack) {
   const std::pair<std::string, std::size_t> cases[] = {
-      {"вега 日本", 9},             // CJK
-      {"a\u2713", 1},              // check mark
-      {"ab\xC3\x28", 2},          // broken sequence
-      {"\xC1\x81", 0},            // overlong "A"
-      {"x\xED\xA0\x80", 1},      // surrogate
-      {"\xE2\x82", 0},            // cut short
+      {"вега 日本", 9},      // CJK
+      {"a\u2713", 1},        // check mark
+      {"ab\xC3\x28", 2},     // broken sequence
+      {"\xC1\x81", 0},       // overlong "A"
+      {"x\xED\xA0\x80", 1},  // surrogate
+      {"\xE2\x82", 0},       // cut short
       {"ёЁ№€", std::string_view::npos},
   };
   for (const auto& [text, at] : cases) {
@@ -75,10 +75,26 @@ TEST(UpperCaseFirst, FollowsTheCodePage) {
       {" вега", " вега"},
       {"«вега»", "«вега»"},
       {"", ""},
-      {"ђ", "Ђ"}, {"ѓ", "Ѓ"}, {"љ", "Љ"}, {"њ", "Њ"}, {"ќ", "Ќ"}, {"ћ", "Ћ"}, {"џ", "Џ"},
-      {"ў", "Ў"}, {"ј", "Ј"}, {"ґ", "Ґ"}, {"є", "Є"}, {"ї", "Ї"}, {"і", "І"}, {"ѕ", "Ѕ"},
+      {"ђ", "Ђ"},
+      {"ѓ", "Ѓ"},
+      {"љ", "Љ"},
+      {"њ", "Њ"},
+      {"ќ", "Ќ"},
+      {"ћ", "Ћ"},
+      {"џ", "Џ"},
+      {"ў", "Ў"},
+      {"ј", "Ј"},
+      {"ґ", "Ґ"},
+      {"є", "Є"},
+      {"ї", "Ї"},
+      {"і", "І"},
+      {"ѕ", "Ѕ"},
       // not letters of the code page with a capital there
-      {"µ", "µ"}, {"é", "é"}, {"ß", "ß"}, {"α", "α"}, {"№1", "№1"},
+      {"µ", "µ"},
+      {"é", "é"},
+      {"ß", "ß"},
+      {"α", "α"},
+      {"№1", "№1"},
   };
   for (const auto& [before, after] : cases) EXPECT_EQ(UpperCaseFirst(before), after) << before;
 }

@@ -30,9 +30,9 @@ class TextRows : public grid::RowSource {
 const std::vector<std::string> kBanks = {
     "1\rВега\rЦентр\rЧастный\r5\r100",
     "2\rАльфа\rул. Мира\nкорп. 2\rГос\r9\r0",  // a break spills to the right
-    "3\r\r\r\r0\r0",                            // empty fields give blanks
-    "4\rab\0cd\re"s,                            // a NUL ends the text
-    "5\r1\r2\r3\r4\r5\r6\r7",                   // lines past the last column
+    "3\r\r\r\r0\r0",                           // empty fields give blanks
+    "4\rab\0cd\re"s,                           // a NUL ends the text
+    "5\r1\r2\r3\r4\r5\r6\r7",                  // lines past the last column
     "6\rЗвезда\r\r\n\rx\r-7\r\n",
 };
 const std::vector<std::string> kOthers = {"1\rОмега\rА\rБ\r1\r2", "2\rСигма\rВ\rГ\r3\r4"};

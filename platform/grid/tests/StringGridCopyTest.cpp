@@ -56,7 +56,8 @@ struct CopyWindow {
   static QMenu* Menu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
   static std::vector<QString> MenuItems(QMenu* menu) {
     std::vector<QString> items;
-    for (QAction* action : menu->actions()) items.push_back(action->isSeparator() ? "-" : action->text());
+    for (QAction* action : menu->actions())
+      items.push_back(action->isSeparator() ? "-" : action->text());
     return items;
   }
   // Through the window, as the platform delivers it, so that Qt makes the
@@ -173,7 +174,8 @@ TEST(StringGridMenu, RightClickOffersCopyAndSelectAllAndKeepsTheSelection) {
   EXPECT_EQ(w.grid->Selection(), QRect(QPoint(1, 2), QPoint(2, 2)));
   // Shown at the mouse, with the keys beside the commands.
   EXPECT_LE((menu->pos() - w.grid->viewport()->mapToGlobal(w.grid->CellRect(3, 4).center()))
-                .manhattanLength(), 2);
+                .manhattanLength(),
+            2);
   EXPECT_EQ(menu->actions()[0]->shortcut(), QKeySequence("Ctrl+C"));
   EXPECT_EQ(menu->actions()[1]->shortcut(), QKeySequence("Ctrl+A"));
 
@@ -207,8 +209,9 @@ TEST(StringGridMenu, ActionsAddedToTheGridFollowASeparator) {
 }
 
 TEST(StringGridMenu, MenuKeyAndShiftF10OpenItBelowTheCurrentCell) {
-  for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers{}},
-                                       std::pair{Qt::Key_F10, Qt::KeyboardModifiers{Qt::ShiftModifier}}}) {
+  for (const auto& [key, modifiers] :
+       {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers{}},
+        std::pair{Qt::Key_F10, Qt::KeyboardModifiers{Qt::ShiftModifier}}}) {
     CopyWindow w;
     w.grid->SetCurrentCell(2, 3);
     QTest::keyClick(w.grid, key, modifiers);

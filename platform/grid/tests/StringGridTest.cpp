@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 #include <climits>
 #include <cstdlib>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "StringGrid.h"
@@ -45,14 +45,10 @@ TEST(StringGridRowCount, FollowsTheRowCountRule) {
     int fixedRows;
   };
   const Case cases[] = {
-      {{5}, 5, 1},
-      {{1}, 1, 0},
-      {{0}, 1, 0},
-      {{-7}, 1, 0},
-      {{INT_MIN}, 1, 0},
-      {{1, 10}, 10, 0},  // the header row stays ordinary for good
-      {{2, 3, 2}, 2, 1},
-      {{INT_MAX}, INT_MAX, 1},
+      {{5}, 5, 1},       {{1}, 1, 0},
+      {{0}, 1, 0},       {{-7}, 1, 0},
+      {{INT_MIN}, 1, 0}, {{1, 10}, 10, 0},  // the header row stays ordinary for good
+      {{2, 3, 2}, 2, 1}, {{INT_MAX}, INT_MAX, 1},
   };
   for (const Case& c : cases) {
     RegisterGrid g;
@@ -139,15 +135,16 @@ TEST(StringGridRowText, SplitsLinesIntoCells) {
   const Case cases[] = {
       {"1\rБанк\rул. Ленина\rГос\r5\r100", {"1", "Банк", "ул. Ленина", "Гос", "5", "100"}},
       {"a\nb\r\nc\rd", {"a", "b", "c", "d", "", ""}},
-      {"a\r\rb", {"a", " ", "b", "", "", ""}},        // empty line gives a blank
-      {"a\n\r", {"a", " ", "", "", "", ""}},          // LF then CR: two breaks
-      {"a\r\n", {"a", "", "", "", "", ""}},            // no line after a final break
+      {"a\r\rb", {"a", " ", "b", "", "", ""}},  // empty line gives a blank
+      {"a\n\r", {"a", " ", "", "", "", ""}},    // LF then CR: two breaks
+      {"a\r\n", {"a", "", "", "", "", ""}},     // no line after a final break
       {"a\r\n\r\n", {"a", " ", "", "", "", ""}},
       {"\r", {" ", "", "", "", "", ""}},
       {"", {"", "", "", "", "", ""}},
       {"1\rab\0cd\re"s, {"1", "ab", "", "", "", ""}},  // a NUL ends the text
       {"1\r2\r3\r4\r5\r6\r7\r8", {"1", "2", "3", "4", "5", "6"}},
-      {"1\rBank\rLine one\rLine two\rStatus\r5\r100", {"1", "Bank", "Line one", "Line two", "Status", "5"}},
+      {"1\rBank\rLine one\rLine two\rStatus\r5\r100",
+       {"1", "Bank", "Line one", "Line two", "Status", "5"}},
   };
   for (const Case& c : cases) {
     RegisterGrid g;
@@ -331,8 +328,8 @@ TEST(StringGridMouse, WheelScrollsByRows) {
   RegisterGrid g;
   g.grid.SetRowCount(1000);
   g.grid.show();
-  QWheelEvent wheel(QPointF(50, 50), g.grid.mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent wheel(QPointF(50, 50), g.grid.mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(g.grid.viewport(), &wheel);
   EXPECT_GT(g.grid.TopRow(), 1);
 }
@@ -355,12 +352,18 @@ TEST(StringGridLook, LinesStayVisibleUnderADarkPalette) {
   RegisterGrid g;
   QPalette dark;
   const std::pair<QPalette::ColorRole, QColor> colours[] = {
-      {QPalette::Window, QColor(42, 46, 50)},     {QPalette::WindowText, QColor(252, 252, 252)},
-      {QPalette::Base, QColor(27, 30, 32)},       {QPalette::Text, QColor(252, 252, 252)},
-      {QPalette::Button, QColor(49, 54, 59)},     {QPalette::ButtonText, QColor(252, 252, 252)},
-      {QPalette::Light, QColor(64, 70, 76)},      {QPalette::Midlight, QColor(56, 61, 67)},
-      {QPalette::Mid, QColor(40, 44, 48)},        {QPalette::Dark, QColor(35, 38, 41)},
-      {QPalette::Shadow, QColor(17, 19, 20)},     {QPalette::Highlight, QColor(61, 174, 233)},
+      {QPalette::Window, QColor(42, 46, 50)},
+      {QPalette::WindowText, QColor(252, 252, 252)},
+      {QPalette::Base, QColor(27, 30, 32)},
+      {QPalette::Text, QColor(252, 252, 252)},
+      {QPalette::Button, QColor(49, 54, 59)},
+      {QPalette::ButtonText, QColor(252, 252, 252)},
+      {QPalette::Light, QColor(64, 70, 76)},
+      {QPalette::Midlight, QColor(56, 61, 67)},
+      {QPalette::Mid, QColor(40, 44, 48)},
+      {QPalette::Dark, QColor(35, 38, 41)},
+      {QPalette::Shadow, QColor(17, 19, 20)},
+      {QPalette::Highlight, QColor(61, 174, 233)},
       {QPalette::HighlightedText, QColor(252, 252, 252)},
   };
   for (const auto& [role, colour] : colours) dark.setColor(role, colour);

@@ -1,10 +1,10 @@
 // Announcements: each is heard once, from the window's one notification,
 // whose accessible interface Orca reads.
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -22,7 +22,9 @@ class Announcements : public ::testing::Test {
  protected:
   void SetUp() override {
     heard.clear();
-    WatchAnnouncements([](QWidget* window, const QString& text) { heard.push_back({window, text}); });
+    WatchAnnouncements([](QWidget* window, const QString& text) {
+      heard.push_back({window, text});
+    });
   }
   void TearDown() override { WatchAnnouncements(nullptr); }
 

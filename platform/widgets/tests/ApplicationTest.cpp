@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QKeyEvent>
-#include <QTemporaryDir>
-#include <QApplication>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 
@@ -41,7 +41,8 @@ TEST(ApplicationTitle, IsTheFileNameCutAtItsFirstDotAndLowerCasedAfterTheFirstCh
       {"C:\\Programs\\BANKS.EXE", "Banks"},
       {"/x/B", "B"},
   };
-  for (auto [path, title] : cases) EXPECT_EQ(ApplicationTitle(path), QString::fromUtf8(title)) << path;
+  for (auto [path, title] : cases)
+    EXPECT_EQ(ApplicationTitle(path), QString::fromUtf8(title)) << path;
 }
 
 // What the real message box showed.
@@ -101,8 +102,10 @@ TEST(MessageDialogs, ShowTitleIconAndOneOkButtonByKind) {
 TEST(QuestionDialogs, ThreeAnswers) {
   const ThreeAnswerHandler previous = SetYesNoCancelHandler({});
   InstallQuestionDialog();
-  const std::pair<const char*, Answer> cases[] = {
-      {"Да", Answer::Yes}, {"Нет", Answer::No}, {"Отмена", Answer::Cancel}, {"Escape", Answer::Cancel}};
+  const std::pair<const char*, Answer> cases[] = {{"Да", Answer::Yes},
+                                                  {"Нет", Answer::No},
+                                                  {"Отмена", Answer::Cancel},
+                                                  {"Escape", Answer::Cancel}};
   for (const auto& [press, answer] : cases) {
     QStringList buttons;
     QString title, text;
@@ -165,8 +168,8 @@ TEST(QtTexts, AreRussian) {
   for (QAction* action : menu->actions()) {
     if (!action->isSeparator()) texts << action->text().section(QLatin1Char('\t'), 0, 0);
   }
-  EXPECT_EQ(texts, (QStringList{"&Отменить действие", "&Повторить действие", "&Вырезать", "&Копировать",
-                                "В&ставить", "Удалить", "Выделить всё"}));
+  EXPECT_EQ(texts, (QStringList{"&Отменить действие", "&Повторить действие", "&Вырезать",
+                                "&Копировать", "В&ставить", "Удалить", "Выделить всё"}));
   QMessageBox box;
   box.setStandardButtons(QMessageBox::Cancel);
   EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "Отмена");

@@ -1,10 +1,10 @@
 // Both programs' command lines, run as a user runs them, with no display at
 // all: --help and --version answer in Russian, a wrong line is refused, and
 // only Ledgerow takes a file.
+#include <gtest/gtest.h>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -18,7 +18,8 @@ struct Outcome {
 
 Outcome Start(const QString& program, const QStringList& arguments) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    environment.remove(name);
   QProcess process;
   process.setProcessEnvironment(environment);
   process.start(program, arguments);
@@ -50,9 +51,13 @@ TEST_P(CommandLine, HelpAndVersionWithoutADisplay) {
   for (const char* help : {"--help", "-h"}) {
     const Outcome run = Start(p.path, {help});
     EXPECT_EQ(run.Status, 0) << help << run.Err;
-    EXPECT_EQ(run.Out.rfind("Использование: " + name + " [ПАРАМЕТР]" + (p.takesFile ? " [ФАЙЛ]\n" : "\n"), 0), 0u)
+    EXPECT_EQ(run.Out.rfind(
+                  "Использование: " + name + " [ПАРАМЕТР]" + (p.takesFile ? " [ФАЙЛ]\n" : "\n"), 0),
+              0u)
         << run.Out;
-    EXPECT_NE(run.Out.find("  -v, --version  показать версию программы и выйти\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("  -v, --version  показать версию программы и выйти\n"),
+              std::string::npos)
+        << run.Out;
     EXPECT_EQ(run.Out.find("Аргументы:\n  ФАЙЛ") != std::string::npos, p.takesFile) << run.Out;
     EXPECT_EQ(run.Err, "");
   }

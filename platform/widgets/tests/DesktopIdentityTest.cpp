@@ -27,7 +27,8 @@ TEST(IconFromSvg, DrawsEachProgramsIconFilledAtTheSmallestAndTheLargestSize) {
     const QIcon icon = IconFromSvg(kDesktopDir + "/" + id + ".svg");
     ASSERT_FALSE(icon.isNull()) << id.toStdString();
     for (int size : {16, 256}) {
-      EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << id.toStdString() << " " << size;
+      EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)))
+          << id.toStdString() << " " << size;
       const QImage image = Rendered(icon, size);
       ASSERT_EQ(image.size(), QSize(size, size));
       // A rounded square: all but the corners opaque.
@@ -43,7 +44,9 @@ TEST(IconFromSvg, TheTwoProgramsIconsTellApartAt16Px) {
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
       const QRgb a = row.pixel(x, y), b = one.pixel(x, y);
-      differing += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 96;
+      differing += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                       std::abs(qBlue(a) - qBlue(b)) >
+                   96;
     }
   EXPECT_GT(differing, 128);
 }

@@ -1,11 +1,11 @@
 // An edit box as a screen reader reads it through QAccessible: its text,
 // attribute runs, units of text at every offset, caret, selection and edits.
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "EditBox.h"
 
@@ -62,7 +62,8 @@ TEST_F(EditAccessibility, WholeTextIsOneAttributeRunAtEveryOffset) {
 // end of the text.
 TEST_F(EditAccessibility, EveryUnitAtTheEndIsEmptyButTheLine) {
   edit_->setText("Banks.txt");
-  for (auto type : {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary}) {
+  for (auto type :
+       {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary}) {
     SCOPED_TRACE(type);
     const Unit u = At(9, type);
     EXPECT_EQ(u.Text, "");
@@ -96,7 +97,8 @@ TEST_F(EditAccessibility, WordsRunFromOneStartToTheNext) {
     SCOPED_TRACE(c.Offset);
     int start = 0, end = 0;
     EXPECT_EQ(At(c.Offset, QAccessible::WordBoundary).Text, c.At);
-    EXPECT_EQ(Text()->textBeforeOffset(c.Offset, QAccessible::WordBoundary, &start, &end), c.Before);
+    EXPECT_EQ(Text()->textBeforeOffset(c.Offset, QAccessible::WordBoundary, &start, &end),
+              c.Before);
     EXPECT_EQ(Text()->textAfterOffset(c.Offset, QAccessible::WordBoundary, &start, &end), c.After);
   }
   const Unit ch = At(4, QAccessible::CharBoundary);

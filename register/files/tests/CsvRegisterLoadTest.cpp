@@ -28,7 +28,8 @@ class CsvFile {
   explicit CsvFile(std::string_view bytes)
       : path_(fs::temp_directory_path() / ("csv-load-" + std::to_string(::getpid()) + "-" +
                                            std::to_string(counter_++) + ".csv")) {
-    std::ofstream(path_, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path_, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   ~CsvFile() { fs::remove(path_); }
   const fs::path& Path() const { return path_; }
@@ -65,8 +66,10 @@ struct Flavour {
 const std::string kVega = "Вега\rЦентр\rЧастный\r5\r100";
 
 std::vector<Flavour> Flavours() {
-  const std::string semicolon = "Название;Адрес;Статус;Проценты;Капитал\r\nвега;центр;частный;5;100\r\n";
-  const std::string tab = "Название\tАдрес\tСтатус\tПроценты\tКапитал\r\nвега\tцентр\tчастный\t5\t100\r\n";
+  const std::string semicolon =
+      "Название;Адрес;Статус;Проценты;Капитал\r\nвега;центр;частный;5;100\r\n";
+  const std::string tab =
+      "Название\tАдрес\tСтатус\tПроценты\tКапитал\r\nвега\tцентр\tчастный\t5\t100\r\n";
   return {
       {"CommaUtf8", kHeader + "вега,центр,частный,5,100\r\n", {kVega}},
       {"CommaUtf8Bom", kUtf8Bom + kHeader + "вега,центр,частный,5,100", {kVega}},
@@ -76,22 +79,31 @@ std::vector<Flavour> Flavours() {
       {"SemicolonUtf16LeBom", Utf16Le(semicolon), {kVega}},
       // Excel on Russian Windows: semicolons, Windows-1251, numbers as shown.
       {"ExcelRussianWindows",
-       Cp1251("Название;Адрес;Статус;Проценты;Капитал\r\nвега;ул. Мира, 1;частный;7%;150\xC2\xA0" "000,00 р.\r\n"),
+       Cp1251("Название;Адрес;Статус;Проценты;Капитал\r\nвега;ул. Мира, 1;частный;7%;150\xC2\xA0"
+              "000,00 р.\r\n"),
        {"Вега\rУл. Мира, 1\rЧастный\r7\r150000"}},
       {"CommaCp1251", Cp1251(kHeader + "вега,центр,частный,5,100\r\n"), {kVega}},
-      {"HeaderInAnyOrderAndCase", " капитал ,НАЗВАНИЕ,адрес,Статус, Проценты,,\r\n100,вега,центр,частный,5,,\r\n",
+      {"HeaderInAnyOrderAndCase",
+       " капитал ,НАЗВАНИЕ,адрес,Статус, Проценты,,\r\n100,вега,центр,частный,5,,\r\n",
        {kVega}},
       {"TrailingEmptyColumnsInRowsOnly", kHeader + "вега,центр,частный,5,100,,,\r\n", {kVega}},
       {"ClearedAndEmptyRowsAreSkipped",
-       kHeader + ",,,,\r\nвега,центр,частный,5,100\r\n,,,,\r\n\r\n,,,,,,\r\nзвезда,,,7,1\r\n,,,,\r\n,,,,",
+       kHeader +
+           ",,,,\r\nвега,центр,частный,5,100\r\n,,,,\r\n\r\n,,,,,,\r\nзвезда,,,7,1\r\n,,,,\r\n,,,,",
        {kVega, "звезда\r\r\r7\r1"}},
       // The register has no rooms: nothing is cut.
-      {"LongTextsAreKept", kHeader + "межрегиональный коммерческий банк,центр,частный,5,100\r\n",
+      {"LongTextsAreKept",
+       kHeader + "межрегиональный коммерческий банк,центр,частный,5,100\r\n",
        {"Межрегиональный коммерческий банк\rЦентр\rЧастный\r5\r100"}},
-      {"QuotedSeparatorsAndBlanks", kHeader + "\"a;b\",\"c\td\",\" e \",1,2\r\n", {"A;b\rC\td\r e \r1\r2"}},
-      {"QuotedEmptyAndDoubledQuotes", kHeader + "\"\",\"a\"\"b\",\"\"\"\",1,2\r\n", {"\ra\"b\r\"\r1\r2"}},
+      {"QuotedSeparatorsAndBlanks",
+       kHeader + "\"a;b\",\"c\td\",\" e \",1,2\r\n",
+       {"A;b\rC\td\r e \r1\r2"}},
+      {"QuotedEmptyAndDoubledQuotes",
+       kHeader + "\"\",\"a\"\"b\",\"\"\"\",1,2\r\n",
+       {"\ra\"b\r\"\r1\r2"}},
       // A quoted text over several lines, a blank one among them.
-      {"QuotedTextOverLines", kHeader + "\"a\r\n\r\nb\",y,z,1,2\r\nx,\"y\",z,3,4\r\n",
+      {"QuotedTextOverLines",
+       kHeader + "\"a\r\n\r\nb\",y,z,1,2\r\nx,\"y\",z,3,4\r\n",
        {"A\r\n\r\nb\rY\rZ\r1\r2", "X\rY\rZ\r3\r4"}},
       {"HeaderOnly", kHeader, {}},
   };
@@ -104,14 +116,17 @@ TEST_P(LoadFlavour, GivesTheBanks) {
   const CsvFile file(f.Bytes);
   BanksStorage storage = Before();
   const CsvLoadResult result = LoadFromCsvFile(storage, file.Path());
-  ASSERT_EQ(result.ProblemCount, 0) << (result.Problems.empty() ? "" : Problem(result.Problems.front()));
+  ASSERT_EQ(result.ProblemCount, 0)
+      << (result.Problems.empty() ? "" : Problem(result.Problems.front()));
   EXPECT_TRUE(result.Opened);
   EXPECT_EQ(result.Banks, static_cast<std::int64_t>(f.Rows.size()));
   EXPECT_EQ(Rows(storage), f.Rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavours, LoadFlavour, testing::ValuesIn(Flavours()),
-                         [](const testing::TestParamInfo<Flavour>& info) { return info.param.Label; });
+                         [](const testing::TestParamInfo<Flavour>& info) {
+                           return info.param.Label;
+                         });
 
 // Numbers as spreadsheets show them: what is clear is taken, the rest is
 // refused saying why. The capital column unless the case says percent.
@@ -129,8 +144,13 @@ TEST(LoadNumbers, SpreadsheetFormsTakenAndDoubtfulOnesRefused) {
       {"", false, 0, ""},
       {"+7", false, 7, ""},
       {"150 000", false, 150000, ""},
-      {"150\xC2\xA0" "000", false, 150000, ""},
-      {"1\xE2\x80\xAF" "500\xE2\x80\xAF" "000", false, 1500000, ""},
+      {"150\xC2\xA0"
+       "000",
+       false, 150000, ""},
+      {"1\xE2\x80\xAF"
+       "500\xE2\x80\xAF"
+       "000",
+       false, 1500000, ""},
       {"1'500'000", false, 1500000, ""},
       {"150000,00", false, 150000, ""},
       {"150000.0", false, 150000, ""},
@@ -145,8 +165,10 @@ TEST(LoadNumbers, SpreadsheetFormsTakenAndDoubtfulOnesRefused) {
       {"7,00 %", true, 7, ""},
       {"$150000", false, 0, "«$150000» не целое число: в CSV числа только десятичные"},
       {"0x1F", false, 0, "«0x1F» не целое число: в CSV числа только десятичные"},
-      {"150,000", false, 0, "«150,000» неоднозначно: тысячи это или дробная часть? Запишите число без запятой"},
-      {"150.000", false, 0, "«150.000» неоднозначно: тысячи это или дробная часть? Запишите число без точки"},
+      {"150,000", false, 0,
+       "«150,000» неоднозначно: тысячи это или дробная часть? Запишите число без запятой"},
+      {"150.000", false, 0,
+       "«150.000» неоднозначно: тысячи это или дробная часть? Запишите число без точки"},
       {"7,5", true, 0, "«7,5» не целое число: дробная часть не нулевая"},
       {"150000.01", false, 0, "«150000.01» не целое число: дробная часть не нулевая"},
       // A digit after the first non-zero one: the fraction is still read to its end.
@@ -154,7 +176,8 @@ TEST(LoadNumbers, SpreadsheetFormsTakenAndDoubtfulOnesRefused) {
       {"7,25", true, 0, "«7,25» не целое число: дробная часть не нулевая"},
       {"2147483648", false, 0, "«2147483648» вне диапазона от -2147483648 до 2147483647"},
       {"-3 000 000 000", false, 0, "«-3 000 000 000» вне диапазона от -2147483648 до 2147483647"},
-      {"99999999999999999999", false, 0, "«99999999999999999999» вне диапазона от -2147483648 до 2147483647"},
+      {"99999999999999999999", false, 0,
+       "«99999999999999999999» вне диапазона от -2147483648 до 2147483647"},
       {"7%", false, 0, "«7%» не целое число"},
       {"150 р.", true, 0, "«150 р.» не целое число"},
       {"1500 000", false, 0, "«1500 000» не целое число"},
@@ -170,7 +193,8 @@ TEST(LoadNumbers, SpreadsheetFormsTakenAndDoubtfulOnesRefused) {
     if (c.Problem.empty()) {
       ASSERT_EQ(result.ProblemCount, 0) << c.Text << ": " << Problem(result.Problems.front());
       ASSERT_EQ(storage.Count(), 1);
-      EXPECT_EQ(c.Percent ? storage.Item(0).GetPercent() : storage.Item(0).GetCapital(), c.Value) << c.Text;
+      EXPECT_EQ(c.Percent ? storage.Item(0).GetPercent() : storage.Item(0).GetCapital(), c.Value)
+          << c.Text;
     } else {
       ASSERT_EQ(result.ProblemCount, 1) << c.Text;
       EXPECT_EQ(Problem(result.Problems.front()),
@@ -201,27 +225,36 @@ struct Refusal {
 std::vector<Refusal> Refusals() {
   return {
       {"Xlsx", std::string("PK\x03\x04\x14\x00\x06\x00", 8) + "[Content_Types].xml",
-       "1 |  | это книга .xlsx или .ods (архив ZIP), а не CSV: откройте её в программе электронных таблиц и "
+       "1 |  | это книга .xlsx или .ods (архив ZIP), а не CSV: откройте её в программе электронных "
+       "таблиц и "
        "сохраните как CSV",
        1},
-      {"Empty", "", "1 |  | нет строки заголовка: нужны столбцы Название, Адрес, Статус, Проценты, Капитал в любом порядке",
+      {"Empty", "",
+       "1 |  | нет строки заголовка: нужны столбцы Название, Адрес, Статус, Проценты, Капитал в "
+       "любом порядке",
        1},
       {"UnknownMissingAndTwice", "Название,Адрес,Город,Адрес,,Капитал\r\nx,y,z,1,2\r\n",
-       "1 |  | в заголовке (разделитель — запятая) лишний столбец «Город», столбец 5 без названия, дважды «Адрес», "
-       "нет столбцов «Статус», «Проценты»; нужны столбцы Название, Адрес, Статус, Проценты, Капитал в любом порядке",
+       "1 |  | в заголовке (разделитель — запятая) лишний столбец «Город», столбец 5 без названия, "
+       "дважды «Адрес», "
+       "нет столбцов «Статус», «Проценты»; нужны столбцы Название, Адрес, Статус, Проценты, "
+       "Капитал в любом порядке",
        1},
       {"OtherSeparator", "Название|Адрес|Статус|Проценты|Капитал\r\nx|y|z|1|2\r\n",
-       "1 |  | в первой строке «Название|Адрес|Статус|Проценты|Капитал» столбцы разделены знаком «|», а "
+       "1 |  | в первой строке «Название|Адрес|Статус|Проценты|Капитал» столбцы разделены знаком "
+       "«|», а "
        "разделитель должен быть запятой, точкой с запятой или табуляцией",
        1},
       {"OtherEncoding", std::string("\xEE\xC1\xDA\xD7\xC1\xCE\xC9\xC5,x\r\n"),  // KOI8-R
-       "1 |  | первая строка «оБЪЧБОЙЕ,x» не заголовок: нужны столбцы Название, Адрес, Статус, Проценты, Капитал в "
-       "любом порядке, через запятую, точку с запятой или табуляцию; файл не в UTF-8 и прочитан как Windows-1251: "
+       "1 |  | первая строка «оБЪЧБОЙЕ,x» не заголовок: нужны столбцы Название, Адрес, Статус, "
+       "Проценты, Капитал в "
+       "любом порядке, через запятую, точку с запятой или табуляцию; файл не в UTF-8 и прочитан "
+       "как Windows-1251: "
        "если он в другой кодировке, сохраните его в UTF-8",
        1},
       // Saved in a code page without Cyrillic: every letter became "?".
       {"LettersLost", "\"????????\";\"?????\"\r\n",
-       "1 |  | первая строка «\"????????\";\"?????\"» не заголовок: вместо букв знаки «?», файл сохранён в "
+       "1 |  | первая строка «\"????????\";\"?????\"» не заголовок: вместо букв знаки «?», файл "
+       "сохранён в "
        "кодировке без русских букв; сохраните его снова в UTF-8 или Windows-1251",
        1},
       {"Utf16WithoutBom", Utf16Le(kHeader).substr(2),
@@ -230,9 +263,13 @@ std::vector<Refusal> Refusals() {
        "2 | Статус | знака «✓» (U+2713) нет в кодировке Windows-1251", 1},
       {"FieldCounts", kHeader + "x,y,z,1\r\nx,y,z,1,2,3\r\n", "2 |  | 4 поля, а нужно 5", 2},
       {"TextAfterClosingQuote", kHeader + "x,y,z,1,2\r\n\"a\"b,y,z,1,2\r\n",
-       "3 |  | кавычка не на своём месте: поле с кавычками берут в кавычки целиком, а кавычку внутри удваивают", 1},
+       "3 |  | кавычка не на своём месте: поле с кавычками берут в кавычки целиком, а кавычку "
+       "внутри удваивают",
+       1},
       {"StrayQuote", kHeader + "x,y\"z,w,1,2\r\n",
-       "2 |  | кавычка не на своём месте: поле с кавычками берут в кавычки целиком, а кавычку внутри удваивают", 1},
+       "2 |  | кавычка не на своём месте: поле с кавычками берут в кавычки целиком, а кавычку "
+       "внутри удваивают",
+       1},
   };
 }
 
@@ -251,7 +288,9 @@ TEST_P(LoadRefusal, LeavesTheRegisterAndSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, LoadRefusal, testing::ValuesIn(Refusals()),
-                         [](const testing::TestParamInfo<Refusal>& info) { return info.param.Label; });
+                         [](const testing::TestParamInfo<Refusal>& info) {
+                           return info.param.Label;
+                         });
 
 TEST(LoadMessage, NamesTheFirstProblemsAndCountsTheRest) {
   std::string csv = kHeader;
@@ -271,16 +310,19 @@ TEST(LoadMessage, NamesTheFirstProblemsAndCountsTheRest) {
   const CsvFile one(kHeader + "x,y,z,1\r\n");
   const CsvLoadResult single = LoadFromCsvFile(storage, one.Path());
   EXPECT_EQ(CsvProblemsMessage("/some/where/Banks.csv", single),
-            "Файл «Banks.csv» не загружен, банки остались прежними: 1 ошибка.\nСтрока 2: 4 поля, а нужно 5");
+            "Файл «Banks.csv» не загружен, банки остались прежними: 1 ошибка.\nСтрока 2: 4 поля, а "
+            "нужно 5");
 }
 
 TEST(LoadFile, MissingFileWarnsAsTheBankFileLoaderDoes) {
   MessageRecorder messages;
   BanksStorage storage = Before();
-  const CsvLoadResult result = LoadFromCsvFile(storage, fs::temp_directory_path() / "no-such-file.csv");
+  const CsvLoadResult result =
+      LoadFromCsvFile(storage, fs::temp_directory_path() / "no-such-file.csv");
   EXPECT_FALSE(result.Opened);
-  EXPECT_EQ(messages.Messages(),
-            (std::vector<MessageRecorder::Message>{{"Указанного файла нет", MessageKind::Warning}}));
+  EXPECT_EQ(
+      messages.Messages(),
+      (std::vector<MessageRecorder::Message>{{"Указанного файла нет", MessageKind::Warning}}));
   EXPECT_EQ(Rows(storage), Rows(Before()));
 }
 

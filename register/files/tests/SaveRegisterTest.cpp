@@ -12,9 +12,9 @@
 #include "FileBytes.h"
 #include "Progress.h"
 #include "SaveRegister.h"
-#include "Storage.h"
 #include "ScratchFolder.h"
 #include "StopAt.h"
+#include "Storage.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +25,8 @@ class SaveRegisterTest : public ScratchFolderTest {};
 // Enough banks for many pieces of either format.
 BanksStorage ManyBanks() {
   BanksStorage storage(0);
-  for (std::int32_t i = 0; i < 200000; ++i) storage.Add("банк " + std::to_string(i), "центр", "частный", i % 30, i);
+  for (std::int32_t i = 0; i < 200000; ++i)
+    storage.Add("банк " + std::to_string(i), "центр", "частный", i % 30, i);
   return storage;
 }
 
@@ -33,7 +34,8 @@ TEST_F(SaveRegisterTest, StopAtAnyReportKeepsTheOldFileAndLeavesNothingBehind) {
   const BanksStorage storage = ManyBanks();
   const fs::path file = dir_ / "Banks.txt";
   for (const RegisterFormat format : {RegisterFormat::BankFile, RegisterFormat::Csv}) {
-    const std::string whole = format == RegisterFormat::Csv ? RegisterAsCsv(storage) : RegisterAsBankFile(storage);
+    const std::string whole =
+        format == RegisterFormat::Csv ? RegisterAsCsv(storage) : RegisterAsBankFile(storage);
     ASSERT_GT(whole.size(), std::size_t{8} << 20);
     WriteFileReplacing(file, "old");
     StopAt never(1 << 30);

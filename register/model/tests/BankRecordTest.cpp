@@ -19,8 +19,8 @@ class BankRecordRoundTrip : public testing::TestWithParam<RecordCase> {};
 // Encoding is the exact inverse of decoding for texts that fit.
 TEST_P(BankRecordRoundTrip, DecodeGivesBackWhatEncodeWrote) {
   const RecordCase& c = GetParam();
-  const auto record = bank_record::Encode(EncodeCp1251(c.Name), EncodeCp1251(c.Address), EncodeCp1251(c.Status),
-                                          c.Percent, c.Capital);
+  const auto record = bank_record::Encode(EncodeCp1251(c.Name), EncodeCp1251(c.Address),
+                                          EncodeCp1251(c.Status), c.Percent, c.Capital);
   const bank_record::Fields back = bank_record::Decode(record.data());
   EXPECT_EQ(back.Name, c.Name);
   EXPECT_EQ(back.Address, c.Address);
@@ -28,17 +28,18 @@ TEST_P(BankRecordRoundTrip, DecodeGivesBackWhatEncodeWrote) {
   EXPECT_EQ(back.Percent, c.Percent);
   EXPECT_EQ(back.Capital, c.Capital);
   // Encoding a decoded record gives the same bytes again.
-  EXPECT_EQ(bank_record::Encode(EncodeCp1251(back.Name), EncodeCp1251(back.Address), EncodeCp1251(back.Status),
-                                back.Percent, back.Capital),
+  EXPECT_EQ(bank_record::Encode(EncodeCp1251(back.Name), EncodeCp1251(back.Address),
+                                EncodeCp1251(back.Status), back.Percent, back.Capital),
             record);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BankRecordRoundTrip,
     testing::Values(RecordCase{"Empty", "", "", "", 0, 0},
-                    RecordCase{"Cyrillic", "Волга-кредит", "ул. Ленина, 12", "акционерный", 7, 150000},
-                    RecordCase{"FullRooms", "абвгдеёжзийклмнопрст", "ABCDEFGHIJKLMNOPQRST", "12345678901234567",
-                               INT32_MIN, INT32_MAX},
+                    RecordCase{"Cyrillic", "Волга-кредит", "ул. Ленина, 12", "акционерный", 7,
+                               150000},
+                    RecordCase{"FullRooms", "абвгдеёжзийклмнопрст", "ABCDEFGHIJKLMNOPQRST",
+                               "12345678901234567", INT32_MIN, INT32_MAX},
                     RecordCase{"ControlBytes", "a\rb", "c\nd", std::string("e\0f", 3), -1, 1}),
     [](const testing::TestParamInfo<RecordCase>& info) { return info.param.Label; });
 
@@ -58,7 +59,8 @@ TEST(BankRecordLayout, FieldsLieAtTheirOffsetsLittleEndian) {
 TEST(BankRecordLayout, LengthAboveTheRoomIsCutAtTheRoom) {
   auto r = bank_record::Encode("x", "y", "z", 0, 0);
   r[bank_record::kStatus.Offset] = static_cast<char>(200);
-  EXPECT_EQ(bank_record::TextBytes(r.data(), bank_record::kStatus).size(), bank_record::kStatus.Room);
+  EXPECT_EQ(bank_record::TextBytes(r.data(), bank_record::kStatus).size(),
+            bank_record::kStatus.Room);
   EXPECT_EQ(bank_record::LengthByte(r.data(), bank_record::kStatus), 200);
 }
 

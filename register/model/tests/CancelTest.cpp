@@ -13,11 +13,10 @@
 #include "CatchFile.h"
 #include "MessageRecorder.h"
 #include "Progress.h"
-#include "Storage.h"
 #include "StopAt.h"
+#include "Storage.h"
 
 namespace {
-
 
 std::vector<std::string> Rows(const BanksStorage& storage) {
   std::vector<std::string> rows;
@@ -28,7 +27,8 @@ std::vector<std::string> Rows(const BanksStorage& storage) {
 BanksStorage Sample() {
   BanksStorage storage(0);
   const std::int32_t capitals[] = {5, 0, 9, 0, 7, 3};
-  for (int i = 0; i < 6; ++i) storage.Add("банк" + std::to_string(i), "адрес", "частный", 10 - i, capitals[i]);
+  for (int i = 0; i < 6; ++i)
+    storage.Add("банк" + std::to_string(i), "адрес", "частный", 10 - i, capitals[i]);
   return storage;
 }
 
@@ -65,7 +65,8 @@ TEST(Cancel, ProgressThatGoesOnGivesTheUsualResult) {
 
 TEST(Cancel, LoadStoppedHalfWayKeepsTheRegister) {
   MessageRecorder messages;
-  const auto file = std::filesystem::temp_directory_path() / ("cancel-load-" + std::to_string(::getpid()) + ".txt");
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("cancel-load-" + std::to_string(::getpid()) + ".txt");
   std::vector<BankRecord> records(40000, BankRecord("банк", "адрес", "частный", 1, 2));
   WriteBankFile(file, records);
   BanksStorage storage = Sample();
@@ -153,7 +154,9 @@ class Steps : public Progress {
     return longest;
   }
   std::size_t Reports() const { return done_.size(); }
-  bool Ordered() const { return std::is_sorted(done_.begin(), done_.end()) && (done_.empty() || done_.back() <= total_); }
+  bool Ordered() const {
+    return std::is_sorted(done_.begin(), done_.end()) && (done_.empty() || done_.back() <= total_);
+  }
 
  private:
   void Note(std::int64_t done, std::int64_t total) {
@@ -177,7 +180,8 @@ TEST(Progress, LongWorkReportsInSmallSteps) {
   for (std::int32_t i = 0; i < kBanks; ++i) {
     // Capitals 0..255 but for one bank in ten: one group of the first sweep
     // holds nine in ten banks.
-    const std::int32_t capital = i % 10 ? i % 256 : static_cast<std::int32_t>(static_cast<std::uint32_t>(i) * 2654435761u);
+    const std::int32_t capital =
+        i % 10 ? i % 256 : static_cast<std::int32_t>(static_cast<std::uint32_t>(i) * 2654435761u);
     storage.AddCp1251("\xE1", "x", "y", i % 31, capital);
   }
   struct Command {

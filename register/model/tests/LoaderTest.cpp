@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,8 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const MessageRecorder::Message kNoFile{"Указанного файла нет",
-                                       MessageKind::Warning};
+const MessageRecorder::Message kNoFile{"Указанного файла нет", MessageKind::Warning};
 
 // The live count and the text of every entry.
 using Contents = std::pair<std::int32_t, std::vector<std::string>>;
@@ -56,8 +55,7 @@ const char* const kWorkedText = "Звезда\rЦентр\rЧастный\r7\r15
 class Loader : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (fs::temp_directory_path() / "ledgerow-loader-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "ledgerow-loader-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     // A register with typed banks and a removed one behind them.
@@ -93,9 +91,7 @@ TEST_F(Loader, ReadsWholeRecordsOnly) {
       {"empty file", "", {}},
       {"67 bytes", std::string(67, '\x05'), {}},
       {"3 records and 10 bytes",
-       BankFileBytes({{"а", "б", "в", 1, 2},
-                      {"г", "д", "е", 3, 4},
-                      {"ж", "з", "и", 5, 6}},
+       BankFileBytes({{"а", "б", "в", 1, 2}, {"г", "д", "е", 3, 4}, {"ж", "з", "и", 5, 6}},
                      std::string(10, '\x07')),
        {"А\rБ\rВ\r1\r2", "Г\rД\rЕ\r3\r4", "Ж\rЗ\rИ\r5\r6"}},
       {"worked record", WorkedRecord(), {kWorkedText}},
@@ -126,12 +122,10 @@ TEST_F(Loader, TakesNumbersAsTheyStand) {
   };
   const std::vector<Case> cases = {
       {std::string("\xFF\xFF\xFF\xFF", 4), std::string("\xFF\xFF\xFF\xFF", 4), -1, -1},
-      {std::string("\x00\x00\x00\x80", 4), std::string("\x00\x00\x00\x80", 4),
-       INT32_MIN, INT32_MIN},
-      {std::string("\xFF\xFF\xFF\x7F", 4), std::string("\x00\x00\x00\x00", 4),
-       INT32_MAX, 0},
-      {std::string("\x01\x02\x03\x04", 4), std::string("\xFE\xFF\xFF\xFF", 4),
-       0x04030201, -2},
+      {std::string("\x00\x00\x00\x80", 4), std::string("\x00\x00\x00\x80", 4), INT32_MIN,
+       INT32_MIN},
+      {std::string("\xFF\xFF\xFF\x7F", 4), std::string("\x00\x00\x00\x00", 4), INT32_MAX, 0},
+      {std::string("\x01\x02\x03\x04", 4), std::string("\xFE\xFF\xFF\xFF", 4), 0x04030201, -2},
   };
   for (const Case& c : cases) {
     std::string record = WorkedRecord();
@@ -157,13 +151,12 @@ TEST_F(Loader, ReadsTextsFromTheirAreas) {
   empty_status.StatusArea = EncodeCp1251("старое");
   BankRecord length_zero{"", "центр", "частный"};
   length_zero.NameArea = EncodeCp1251("мусор");
-  BankRecord above_room{"abcdefghijklmnopqrst", "uvwxyzabcdefghijklmn",
-                        "opqrstuvwxyzabcde", -1, -1};
+  BankRecord above_room{"abcdefghijklmnopqrst", "uvwxyzabcdefghijklmn", "opqrstuvwxyzabcde", -1,
+                        -1};
   above_room.NameLength = 255;
   above_room.AddressLength = 46;  // would reach the status's percent
   above_room.StatusLength = 25;   // would take the percent and capital
-  BankRecord just_room{"абвгдеёжзийклмнопрс", "ул. Садовая, дом 100",
-                       "открытое акционер"};
+  BankRecord just_room{"абвгдеёжзийклмнопрс", "ул. Садовая, дом 100", "открытое акционер"};
   just_room.NameLength = 20;  // the 20th character is the area's first zero
   BankRecord control{"a\rb", "c\nd", std::string("e\0f", 3)};
 
@@ -171,8 +164,8 @@ TEST_F(Loader, ReadsTextsFromTheirAreas) {
       {"left-overs after the text", leftovers, "Звезда", "Центр", "Частный"},
       {"empty status keeps the others", empty_status, "звезда", "центр", ""},
       {"length 0", length_zero, "", "центр", "частный"},
-      {"length above the room", above_room, "Abcdefghijklmnopqrst",
-       "Uvwxyzabcdefghijklmn", "Opqrstuvwxyzabcde"},
+      {"length above the room", above_room, "Abcdefghijklmnopqrst", "Uvwxyzabcdefghijklmn",
+       "Opqrstuvwxyzabcde"},
       {"length at the room", just_room, std::string("Абвгдеёжзийклмнопрс") + '\0',
        "Ул. Садовая, дом 100", "Открытое акционер"},
       {"CR, LF and NUL", control, "A\rb", "C\nd", std::string("E\0f", 3)},
@@ -230,32 +223,28 @@ TEST_F(Loader, WarnsWhenTheFileCannotBeOpened) {
 // under an ordinary user.
 void BecomeOrdinaryUser() {
   if (::geteuid() != 0) return;
-  if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 ||
-      ::setuid(65534) != 0) {
+  if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
     std::_Exit(2);
   }
 }
 
 TEST_F(Loader, LoadsReadOnlyFile) {
-  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec |
-                            fs::perms::others_exec);
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   WriteBytes(File(), WorkedRecord());
-  fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read |
-                              fs::perms::others_read);
+  fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EXIT(
       {
         BecomeOrdinaryUser();
         LoadFromFile(storage_, File());
-        const bool loaded = messages_.Messages().empty() &&
-                            Snapshot(storage_) == Contents(1, {kWorkedText});
+        const bool loaded =
+            messages_.Messages().empty() && Snapshot(storage_) == Contents(1, {kWorkedText});
         std::_Exit(loaded ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Loader, WarnsWithoutReadPermission) {
-  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec |
-                            fs::perms::others_exec);
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   WriteBytes(File(), WorkedRecord());
   fs::permissions(File(), fs::perms::owner_write);
   EXPECT_EXIT(
@@ -263,8 +252,7 @@ TEST_F(Loader, WarnsWithoutReadPermission) {
         BecomeOrdinaryUser();
         LoadFromFile(storage_, File());
         const bool warned =
-            messages_.Messages() ==
-                std::vector<MessageRecorder::Message>{kNoFile} &&
+            messages_.Messages() == std::vector<MessageRecorder::Message>{kNoFile} &&
             Snapshot(storage_) == before_;
         std::_Exit(warned ? 0 : 1);
       },
@@ -406,14 +394,12 @@ TEST_F(Loader, FileShortenedDuringTheLoad) {
 TEST_F(Loader, FileGrownDuringTheLoadIsReadToItsNewEnd) {
   WriteBankFile(File(), {{"а", "б", "в", 1, 1}, {"г", "д", "е", 2, 2}});
   const fs::path file = File();
-  ChangingFile source(
-      file, nullptr, [&] {
-        AppendBankRecords(file, {{"ж", "з", "и", 3, 3}, {"к", "л", "м", 4, 4}});
-      });
+  ChangingFile source(file, nullptr, [&] {
+    AppendBankRecords(file, {{"ж", "з", "и", 3, 3}, {"к", "л", "м", 4, 4}});
+  });
   LoadFromRecords(storage_, source);
   EXPECT_EQ(Snapshot(storage_),
-            Contents(4, {"А\rБ\rВ\r1\r1", "Г\rД\rЕ\r2\r2", "Ж\rЗ\rИ\r3\r3",
-                         "К\rЛ\rМ\r4\r4"}));
+            Contents(4, {"А\rБ\rВ\r1\r1", "Г\rД\rЕ\r2\r2", "Ж\rЗ\rИ\r3\r3", "К\rЛ\rМ\r4\r4"}));
 }
 
 TEST_F(Loader, RecordFileRefusesToReadPastTheEnd) {

@@ -2,22 +2,21 @@
 
 #include <algorithm>
 #include <climits>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "MessageRecorder.h"
 #include "Bank_Z.h"
+#include "MessageRecorder.h"
 #include "Storage.h"
 #include "Text.h"
 
 namespace {
 
 const std::string kPlaceholderText = "\r\r\r0\r0";
-const MessageRecorder::Message kNoBankrupts{"Никаких банкротов, сэр",
-                                            MessageKind::Information};
+const MessageRecorder::Message kNoBankrupts{"Никаких банкротов, сэр", MessageKind::Information};
 
 struct Bank {
   std::string name;
@@ -50,8 +49,7 @@ TEST_F(Storage, NewStorageHoldsOnlyPlaceholders) {
     std::int32_t size;
     std::int64_t length;
   };
-  for (const Case c : {Case{3, 3}, Case{1, 1}, Case{0, 0}, Case{-1, 0},
-                       Case{INT32_MIN, 0}}) {
+  for (const Case c : {Case{3, 3}, Case{1, 1}, Case{0, 0}, Case{-1, 0}, Case{INT32_MIN, 0}}) {
     SCOPED_TRACE(c.size);
     const BanksStorage storage(c.size);
     EXPECT_EQ(storage.Count(), 0);
@@ -102,8 +100,7 @@ TEST_F(Storage, AddKeepsLiveBanksInOrder) {
   ASSERT_EQ(storage.Length(), 1000);
   for (int i = 0; i < 1000; ++i) {
     EXPECT_EQ(storage.ItemText(i),
-              "B" + std::to_string(i) + "\rX\rY\r" + std::to_string(i) + "\r" +
-                  std::to_string(-i));
+              "B" + std::to_string(i) + "\rX\rY\r" + std::to_string(i) + "\r" + std::to_string(-i));
   }
 }
 
@@ -157,11 +154,9 @@ TEST_F(Storage, SortOrdersDescendingAndStable) {
   const std::vector<Case> cases = {
       {{{"A", 0, 5}, {"B", 0, -3}, {"C", 0, 0}}, 1, {"A", "C", "B"}},
       {{{"A", 0, 5}, {"B", 0, 5}, {"C", 0, 7}}, 1, {"C", "A", "B"}},
-      {{{"A", 1, 9}, {"B", 3, 8}, {"C", 3, 7}, {"D", 2, 6}}, 0,
-       {"B", "C", "D", "A"}},
+      {{{"A", 1, 9}, {"B", 3, 8}, {"C", 3, 7}, {"D", 2, 6}}, 0, {"B", "C", "D", "A"}},
       // Signed comparison across the whole range.
-      {{{"A", 0, INT32_MIN}, {"B", 0, INT32_MAX}, {"C", 0, -1}}, 1,
-       {"B", "C", "A"}},
+      {{{"A", 0, INT32_MIN}, {"B", 0, INT32_MAX}, {"C", 0, -1}}, 1, {"B", "C", "A"}},
       {{{"A", 0, 1}, {"B", 0, 2}}, 2, {"A", "B"}},
       {{{"A", 0, 1}, {"B", 0, 2}}, 255, {"A", "B"}},
       {{{"A", 0, 1}}, 1, {"A"}},
@@ -183,8 +178,7 @@ TEST_F(Storage, SortMatchesTheExchangeSort) {
     std::vector<Bank> banks;
     for (int i = 0; i < n; ++i) {
       // Few distinct keys, so that ties are common.
-      banks.push_back({"B" + std::to_string(i),
-                       static_cast<std::int32_t>(random() % 5) - 2,
+      banks.push_back({"B" + std::to_string(i), static_cast<std::int32_t>(random() % 5) - 2,
                        static_cast<std::int32_t>(random() % 4) - 1});
     }
     for (std::uint8_t key : {0, 1, 3}) {
@@ -218,7 +212,8 @@ TEST_F(Storage, RemoveBankruptsKeepsTheExchangeOrder) {
   const std::vector<Case> cases = {
       // The worked example: capitals 0, 0, 5, 0, 7.
       {{{"A", 0, 0}, {"B", 0, 0}, {"C", 0, 5}, {"D", 0, 0}, {"E", 0, 7}},
-       {"C", "E", "A", "B", "D"}, 2},
+       {"C", "E", "A", "B", "D"},
+       2},
       // A bankrupt at position 0 goes like any other.
       {{{"A", 0, 0}, {"B", 0, 1}, {"C", 0, 2}}, {"C", "B", "A"}, 2},
       // All bankrupt: every exchange is a bank with itself.
@@ -261,8 +256,7 @@ TEST_F(Storage, NoBankruptShowsTheNotice) {
 }
 
 TEST_F(Storage, SecondRemovalFindsNothing) {
-  BanksStorage storage =
-      Make({{"A", 0, 0}, {"B", 0, 0}, {"C", 0, 5}, {"D", 0, 0}, {"E", 0, 7}});
+  BanksStorage storage = Make({{"A", 0, 0}, {"B", 0, 0}, {"C", 0, 5}, {"D", 0, 0}, {"E", 0, 7}});
   storage.RemoveBankrupts(1);
   EXPECT_TRUE(messages_.Messages().empty());
   storage.RemoveBankrupts(1);
@@ -365,7 +359,8 @@ TEST(CompactStore, RemovedTextsGiveWayWithoutChangingAnyBank) {
     storage.Add("новый", "адрес", "частный", 1, 1);
     expected.push_back("Новый\rАдрес\rЧастный\r1\r1");
     ASSERT_EQ(storage.Length(), storage.Count());
-    for (std::int32_t i = 0; i < storage.Count(); ++i) ASSERT_EQ(storage.ItemText(i), expected[i]) << i;
+    for (std::int32_t i = 0; i < storage.Count(); ++i)
+      ASSERT_EQ(storage.ItemText(i), expected[i]) << i;
     storage.Sort(0);
     storage.Add("ещё", "один", "частный", 2, 2);
     EXPECT_EQ(storage.ItemText(storage.Count() - 1), "Ещё\rОдин\rЧастный\r2\r2");
@@ -388,7 +383,10 @@ TEST(LargeSort, MatchesAStableSortOfTheKeys) {
       {"few keys", [&] { return static_cast<std::int32_t>(random() % 3) - 1; }},
       {"low bytes", [&] { return static_cast<std::int32_t>(random() % 70000); }},
       {"one big group",
-       [&] { return random() % 10 ? static_cast<std::int32_t>(random() % 256) : static_cast<std::int32_t>(random()); }},
+       [&] {
+         return random() % 10 ? static_cast<std::int32_t>(random() % 256)
+                              : static_cast<std::int32_t>(random());
+       }},
   };
   constexpr std::int32_t kBanks = 200000;
   for (const auto& [name, next] : kinds) {
@@ -400,7 +398,8 @@ TEST(LargeSort, MatchesAStableSortOfTheKeys) {
       storage.AddCp1251("a", "b", "c", i, capital);
       expected.emplace_back(capital, i);
     }
-    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     storage.Sort(1);
     ASSERT_EQ(storage.Count(), kBanks);
     for (std::int32_t i = 0; i < kBanks; ++i) {

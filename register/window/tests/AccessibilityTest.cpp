@@ -1,13 +1,13 @@
 // The register window as a screen reader sees it through QAccessible: names
 // and labels of the boxes, the grid as a table with its header row, cell
 // texts, the events a display sends, and the selection's size.
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -56,7 +56,9 @@ class RegisterAccessibility : public ::testing::Test {
     return widget;
   }
   StringGrid* Grid() { return Find<StringGrid>("StringGrid1"); }
-  QAccessibleInterface* Iface(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+  QAccessibleInterface* Iface(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+  }
   QAccessibleTableInterface* Table() { return Iface(Grid())->tableInterface(); }
 
   void Create(const QString& size) {
@@ -97,9 +99,9 @@ TEST_F(RegisterAccessibility, EveryBoxAndTheGridAreNamedByWhatTheyHold) {
     const char* Label;  // the label linked to it, if any
   };
   const Case cases[] = {
-      {"Edit1", "Название", "Label2"},       {"Edit2", "Адрес", "Label3"},
-      {"Edit3", "Статус", "Label4"},         {"Edit4", "Проценты", "Label5"},
-      {"Edit7", "Капитал", "Label6"},        {"Edit5", "Размер массива", nullptr},
+      {"Edit1", "Название", "Label2"},        {"Edit2", "Адрес", "Label3"},
+      {"Edit3", "Статус", "Label4"},          {"Edit4", "Проценты", "Label5"},
+      {"Edit7", "Капитал", "Label6"},         {"Edit5", "Размер массива", nullptr},
       {"Edit6", "Имя файла банков", nullptr}, {"StringGrid1", "Массив банков города", "Label1"},
   };
   for (const Case& c : cases) {
@@ -196,7 +198,8 @@ TEST_F(RegisterAccessibility, EveryRowKeepsItsNumberWhereverTheViewHasScrolled) 
 // then the way out, in few words.
 TEST_F(RegisterAccessibility, DescriptionSaysTheCurrentCellAndTheWayOut) {
   Create("3");
-  EXPECT_EQ(Iface(Grid())->text(QAccessible::Description), "№, строка 1: пусто. Выход из таблицы: Ctrl+Tab");
+  EXPECT_EQ(Iface(Grid())->text(QAccessible::Description),
+            "№, строка 1: пусто. Выход из таблицы: Ctrl+Tab");
   LoadSample();
   Grid()->SetCurrentCell(1, 3);
   EXPECT_EQ(Iface(Grid())->text(QAccessible::Description),
@@ -224,8 +227,11 @@ TEST_F(RegisterAccessibility, EveryDisplaySendsOneModelChange) {
   const struct {
     const char* Button;
     const char* What;
-  } commands[] = {{"Button3", "load"}, {"Button5", "sort"}, {"Button7", "remove bankrupts"},
-                  {"Button6", "highest percent"}, {"Button8", "list"}};
+  } commands[] = {{"Button3", "load"},
+                  {"Button5", "sort"},
+                  {"Button7", "remove bankrupts"},
+                  {"Button6", "highest percent"},
+                  {"Button8", "list"}};
   Find<QLineEdit>("Edit6")->setText(LEDGER_EXAMPLES_DIR "/Banks.txt");
   for (const auto& command : commands) {
     SCOPED_TRACE(command.What);
@@ -265,8 +271,18 @@ TEST_F(RegisterAccessibility, EveryCommandSaysItsResultOnceUnlessABoxDid) {
     QString Said;  // empty: nothing
     size_t Boxes;
   } steps[] = {
-      {"create", [&] { type("Edit5", "3"); Press("Button2"); }, "", 1},
-      {"load a missing file", [&] { type("Edit6", "нет такого.txt"); Press("Button3"); }, "", 1},
+      {"create",
+       [&] {
+         type("Edit5", "3");
+         Press("Button2");
+       },
+       "", 1},
+      {"load a missing file",
+       [&] {
+         type("Edit6", "нет такого.txt");
+         Press("Button3");
+       },
+       "", 1},
       {"load", [&] { LoadSample(); }, "Загружено банков: 12", 0},
       {"sort", [&] { Press("Button5"); }, "Банки отсортированы по капиталу", 0},
       {"add",
@@ -279,7 +295,12 @@ TEST_F(RegisterAccessibility, EveryCommandSaysItsResultOnceUnlessABoxDid) {
          Press("Button1");
        },
        "Банк добавлен, всего 13", 0},
-      {"add with no name", [&] { type("Edit1", ""); Press("Button1"); }, "", 1},
+      {"add with no name",
+       [&] {
+         type("Edit1", "");
+         Press("Button1");
+       },
+       "", 1},
       {"remove bankrupts", [&] { Press("Button7"); }, "Удалено банкротов: 4", 0},
       {"remove none", [&] { Press("Button7"); }, "", 1},
       {"highest percent", [&] { Press("Button6"); }, "Наибольший процент: 11, Старый город", 0},

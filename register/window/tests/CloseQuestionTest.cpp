@@ -1,12 +1,12 @@
 // Closing the register window after banks were typed in and not saved: the
 // question, its three answers, and when it is not asked.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <optional>
@@ -41,10 +41,12 @@ class CloseQuestion : public RegisterWindow {
       questions_.push_back(text);
       return answer_;
     });
-    previousDialog_ = SetSaveFileDialogHandler([this](QWidget*, const QString&, const QString&, const QStringList&) {
-      ++saveDialogs_;
-      return saveTo_ ? std::optional<SaveFileChoice>(SaveFileChoice{dir_.filePath(*saveTo_), 0}) : std::nullopt;
-    });
+    previousDialog_ = SetSaveFileDialogHandler(
+        [this](QWidget*, const QString&, const QString&, const QStringList&) {
+          ++saveDialogs_;
+          return saveTo_ ? std::optional<SaveFileChoice>(SaveFileChoice{dir_.filePath(*saveTo_), 0})
+                         : std::nullopt;
+        });
     RegisterWindow::SetUp();
     Create("2");
   }
@@ -96,7 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
     YesNoCancel, CloseAnswers,
     ::testing::Values(Case{"YesSaves", Answer::Yes, QString("Banks.txt"), true, {}},
                       Case{"YesButSaveCancelled", Answer::Yes, std::nullopt, false, {}},
-                      Case{"YesButSaveFailed", Answer::Yes, QString("нет/Banks.txt"), false,
+                      Case{"YesButSaveFailed",
+                           Answer::Yes,
+                           QString("нет/Banks.txt"),
+                           false,
                            {{"File not found.", MessageKind::Error}}},
                       Case{"No", Answer::No, std::nullopt, true, {}},
                       Case{"Cancel", Answer::Cancel, std::nullopt, false, {}}),

@@ -1,11 +1,11 @@
 // Ledgerow with the keyboard alone: every command is reached by Tab and
 // pressed by Enter, and the grid is left by Ctrl+Tab.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -70,7 +70,8 @@ TEST_F(RegisterKeyboard, WholeSessionWithKeysOnly) {
   PressEnter();
   std::vector<std::string> capitals = Column(5);
   ASSERT_EQ(capitals.size(), 12u);
-  for (size_t i = 1; i < capitals.size(); ++i) EXPECT_GE(std::stoll(capitals[i - 1]), std::stoll(capitals[i]));
+  for (size_t i = 1; i < capitals.size(); ++i)
+    EXPECT_GE(std::stoll(capitals[i - 1]), std::stoll(capitals[i]));
   EXPECT_NE(Column(1), loaded) << "the sample is not already sorted by capital";
 
   TabTo(Button(7));  // "Удалить банкротов"

@@ -20,8 +20,8 @@
 #include "FileBytes.h"
 #include "ProgressDialog.h"
 #include "RecordFile.h"
-#include "SaveFileDialog.h"
 #include "RegisterWindow.h"
+#include "SaveFileDialog.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -79,16 +79,21 @@ class DialogWatch : public QObject {
     auto* dialog = qobject_cast<QProgressDialog*>(object);
     if (dialog && event->type() == QEvent::Show) {
       Seen seen{dialog->labelText(), dialog->windowModality(), dialog->parentWidget(), {}};
-      for (QPushButton* button : dialog->findChildren<QPushButton*>()) seen.Buttons.push_back(button->text());
+      for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        seen.Buttons.push_back(button->text());
       seen_.push_back(seen);
       shown_ = dialog;
       // The window behind is asked to repaint while the dialog is up.
-      QMetaObject::invokeMethod(window_, [w = window_] { w->update(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          window_, [w = window_] { w->update(); }, Qt::QueuedConnection);
       if (cancel_) {
-        QMetaObject::invokeMethod(dialog, [dialog] {
-          for (QPushButton* button : dialog->findChildren<QPushButton*>())
-            if (button->text() == "Отмена") QTest::mouseClick(button, Qt::LeftButton);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            dialog,
+            [dialog] {
+              for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == "Отмена") QTest::mouseClick(button, Qt::LeftButton);
+            },
+            Qt::QueuedConnection);
       }
     }
     if (event->type() == QEvent::Paint && shown_ && shown_->isVisible() && object->isWidgetType() &&
@@ -195,7 +200,8 @@ TEST_F(LongCommands, CancelledSortsAndRemovalChangeNothing) {
     int button;
     QString label;
   };
-  const Case cases[] = {{5, "Сортировка банков…"}, {6, "Поиск наибольшего процента…"}, {7, "Удаление банкротов…"}};
+  const Case cases[] = {
+      {5, "Сортировка банков…"}, {6, "Поиск наибольшего процента…"}, {7, "Удаление банкротов…"}};
   ProgressDialog::SetDelay(0ms);
   for (const Case& c : cases) {
     DialogWatch watch(&form_, true);
@@ -226,11 +232,13 @@ TEST_F(LongCommands, NoticeDuringLongWorkShowsWithoutTheDialog) {
     int GridRows;
   };
   std::vector<Notice> notices;
-  const MessageBoxHandler previous = SetMessageBoxHandler([&](const std::string& text, MessageKind) {
-    bool visible = false;
-    for (QProgressDialog* dialog : form_.findChildren<QProgressDialog*>()) visible |= dialog->isVisible();
-    notices.push_back({text, visible, Grid()->RowCount()});
-  });
+  const MessageBoxHandler previous =
+      SetMessageBoxHandler([&](const std::string& text, MessageKind) {
+        bool visible = false;
+        for (QProgressDialog* dialog : form_.findChildren<QProgressDialog*>())
+          visible |= dialog->isVisible();
+        notices.push_back({text, visible, Grid()->RowCount()});
+      });
   DialogWatch watch(&form_, false);
   Click(7);
   SetMessageBoxHandler(previous);
@@ -254,9 +262,10 @@ TEST_F(LongCommands, CancelledSaveKeepsTheOldFile) {
   const fs::path file = dir_ / "Banks.txt";
   WriteBytes(file, "old");
   int type = 1;  // CSV
-  const SaveFileDialogHandler previous = SetSaveFileDialogHandler(
-      [&](QWidget*, const QString&, const QString&, const QStringList&) {
-        return std::optional<SaveFileChoice>(SaveFileChoice{QString::fromStdString(file.string()), type});
+  const SaveFileDialogHandler previous =
+      SetSaveFileDialogHandler([&](QWidget*, const QString&, const QString&, const QStringList&) {
+        return std::optional<SaveFileChoice>(
+            SaveFileChoice{QString::fromStdString(file.string()), type});
       });
   QAction* save = nullptr;
   for (QAction* action : Grid()->actions())
@@ -283,7 +292,8 @@ TEST_F(LongCommands, CancelledSaveKeepsTheOldFile) {
   SetSaveFileDialogHandler(previous);
   EXPECT_EQ(watch.Dialogs().size(), 2u);
   std::vector<BankRecord> saved;
-  for (const BankRecord& bank : banks) saved.push_back({"Банк", "Центр", "Частный", bank.Percent, bank.Capital});
+  for (const BankRecord& bank : banks)
+    saved.push_back({"Банк", "Центр", "Частный", bank.Percent, bank.Capital});
   EXPECT_TRUE(ReadFileBytes(file) == BankFileBytes(saved));
   EXPECT_TRUE(messages_.Messages().empty());
 }

@@ -1,6 +1,7 @@
 // Files into the register window by every way in: "Загрузить" of a CSV
 // name, "Открыть…" through the file dialog's seam, a file dropped on the
 // window, and a file named on the command line.
+#include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCompleter>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
@@ -28,7 +28,8 @@
 
 namespace {
 
-const std::vector<BankRecord> kBanks = {{"вега", "центр", "зао", 7, 1500}, {"альфа", "мира, 1", "ооо", 3, 0}};
+const std::vector<BankRecord> kBanks = {{"вега", "центр", "зао", 7, 1500},
+                                        {"альфа", "мира, 1", "ооо", 3, 0}};
 const std::vector<std::vector<std::string>> kBankRows = {
     {"№", "Название", "Адрес", "Статус", "Проценты", "Капитал"},
     {"1", "Вега", "Центр", "Зао", "7", "1500"},
@@ -51,7 +52,9 @@ class OpenFileTest : public RegisterWindow {
   }
   void TearDown() override { SetOpenFileDialogHandler(std::move(previousDialog_)); }
 
-  std::string Path(const QString& name) { return QFile::encodeName(dir_.filePath(name)).toStdString(); }
+  std::string Path(const QString& name) {
+    return QFile::encodeName(dir_.filePath(name)).toStdString();
+  }
   std::string BankFile(const QString& name) {
     WriteBankFile(Path(name), kBanks);
     return Path(name);
@@ -115,7 +118,8 @@ TEST_F(OpenFileTest, CsvWithProblemsShowsOneWarningAndKeepsTheRegister) {
   const std::string expected = CsvProblemsMessage(bad, LoadFromCsvFile(scratch, bad));
   ASSERT_NE(expected.find("3"), std::string::npos) << "the message names the lines: " << expected;
   Load(bad);
-  EXPECT_EQ(messages_.Messages(), (std::vector<MessageRecorder::Message>{{expected, MessageKind::Warning}}));
+  EXPECT_EQ(messages_.Messages(),
+            (std::vector<MessageRecorder::Message>{{expected, MessageKind::Warning}}));
   EXPECT_EQ(RegisterTexts(), texts);
   EXPECT_EQ(AllCells(), kBankRows);
 }
@@ -149,7 +153,8 @@ TEST_F(OpenFileTest, OpenChoosesTheFileThroughTheDialog) {
   choice_.reset();
   QTest::keyClick(Edit(1), Qt::Key_O, Qt::ControlModifier);
   ASSERT_EQ(dialogs_.size(), 1u);
-  EXPECT_EQ(dialogs_[0], "Открыть|" + dir_.filePath("папка") + "|Файлы банков (*.txt)|CSV (*.csv)|Все файлы (*)");
+  EXPECT_EQ(dialogs_[0], "Открыть|" + dir_.filePath("папка") +
+                             "|Файлы банков (*.txt)|CSV (*.csv)|Все файлы (*)");
   EXPECT_EQ(Edit(6)->text(), dir_.filePath("папка/старый.txt"));
   EXPECT_EQ(Grid()->RowCount(), 2);
 
@@ -252,12 +257,13 @@ TEST_F(OpenFileTest, StartWithAFileThatFailsKeepsTheCreatedWindow) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     std::vector<std::string> shown;
-    const MessageBoxHandler previous = SetMessageBoxHandler([&](const std::string& text, MessageKind kind) {
-      EXPECT_EQ(kind, MessageKind::Warning);
-      EXPECT_NE(form.Register(), nullptr) << "the box comes after the register";
-      EXPECT_TRUE(form.findChild<QGroupBox*>("GroupBox3")->isEnabled());
-      shown.push_back(text);
-    });
+    const MessageBoxHandler previous =
+        SetMessageBoxHandler([&](const std::string& text, MessageKind kind) {
+          EXPECT_EQ(kind, MessageKind::Warning);
+          EXPECT_NE(form.Register(), nullptr) << "the box comes after the register";
+          EXPECT_TRUE(form.findChild<QGroupBox*>("GroupBox3")->isEnabled());
+          shown.push_back(text);
+        });
     form.StartWithFile(QString::fromStdString(c.file));
     SetMessageBoxHandler(previous);
     EXPECT_EQ(shown, std::vector<std::string>{c.message});

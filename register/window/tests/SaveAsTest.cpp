@@ -1,6 +1,8 @@
 // "Сохранить как…" in the register window: the action, the file dialog and
 // the question answered through their seams, the files written, and a load
 // of the saved file giving back the same register and grid.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -8,8 +10,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <csignal>
 #include <fstream>
@@ -25,8 +25,8 @@
 #include "MessageRecorder.h"
 #include "QuestionBox.h"
 #include "SaveFileDialog.h"
-#include "StringGrid.h"
 #include "Storage.h"
+#include "StringGrid.h"
 
 namespace {
 
@@ -41,8 +41,9 @@ class SaveAsTest : public ::testing::Test, protected FormControls {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    previousDialog_ = SetSaveFileDialogHandler(
-        [this](QWidget*, const QString& caption, const QString& suggested, const QStringList& types) {
+    previousDialog_ =
+        SetSaveFileDialogHandler([this](QWidget*, const QString& caption, const QString& suggested,
+                                        const QStringList& types) {
           dialogs_.push_back(caption + "|" + suggested + "|" + types.join("|"));
           return choice_;
         });
@@ -76,8 +77,8 @@ class SaveAsTest : public ::testing::Test, protected FormControls {
     SetText("Edit5", "3");
     Click("Button2");
   }
-  void Add(const QString& name, const QString& address, const QString& status, const QString& percent,
-           const QString& capital) {
+  void Add(const QString& name, const QString& address, const QString& status,
+           const QString& percent, const QString& capital) {
     SetText("Edit1", name);
     SetText("Edit2", address);
     SetText("Edit3", status);
@@ -192,9 +193,10 @@ TEST_F(SaveAsTest, TheNameDecidesTheType) {
   Add("вега", "центр", "частный", "5", "100");
   const std::string csv = "Название,Адрес,Статус,Проценты,Капитал\r\nВега,Центр,Частный,5,100\r\n";
   const std::string bankFile = BankFileBytes({{"Вега", "Центр", "Частный", 5, 100}});
-  for (const Case& c : {Case{"saved.csv", 0, "saved.csv", true}, Case{"SAVED.CSV", 0, "SAVED.CSV", true},
-                        Case{"saved.txt", 1, "saved.txt", false}, Case{"saved.dat", 1, "saved.dat", false},
-                        Case{"plain", 0, "plain.txt", false}, Case{"sheet", 1, "sheet.csv", true}}) {
+  for (const Case& c :
+       {Case{"saved.csv", 0, "saved.csv", true}, Case{"SAVED.CSV", 0, "SAVED.CSV", true},
+        Case{"saved.txt", 1, "saved.txt", false}, Case{"saved.dat", 1, "saved.dat", false},
+        Case{"plain", 0, "plain.txt", false}, Case{"sheet", 1, "sheet.csv", true}}) {
     SaveAs(dir_.filePath(c.typed), c.type);
     EXPECT_EQ(ReadAll(dir_.filePath(c.written)), c.csv ? csv : bankFile) << c.typed.toStdString();
   }
@@ -216,20 +218,22 @@ TEST_F(SaveAsTest, TextsThatDoNotFitAreCutOnlyWhenTheUserSaysYes) {
   answer_ = false;
   SaveAs(file, 0);
   ASSERT_EQ(questions_.size(), 1u);
-  EXPECT_EQ(questions_[0],
-            "Не все тексты помещаются в файл банков.\n"
-            "Первый: банк в строке 2, «Название»: 23 байта, а в файле место для 20.\n"
-            "Всего таких текстов: 3.\n\n"
-            "Обрезать их по месту в файле (знаки, которых нет в Windows-1251, станут «?») и сохранить?\n"
-            "«Да» - обрезать и сохранить, «Нет» - ничего не сохранять.");
+  EXPECT_EQ(
+      questions_[0],
+      "Не все тексты помещаются в файл банков.\n"
+      "Первый: банк в строке 2, «Название»: 23 байта, а в файле место для 20.\n"
+      "Всего таких текстов: 3.\n\n"
+      "Обрезать их по месту в файле (знаки, которых нет в Windows-1251, станут «?») и сохранить?\n"
+      "«Да» - обрезать и сохранить, «Нет» - ничего не сохранять.");
   EXPECT_EQ(ReadAll(file), "old");
 
   answer_ = true;
   SaveAs(file, 0);
   EXPECT_EQ(questions_.size(), 2u);
-  EXPECT_EQ(ReadAll(file), BankFileBytes({{"Вега", "Центр", "Частный", 1, 2},
-                                          {"Межрегиональный банк", "Центр ?", "Ок", 3, 4},
-                                          {"X", "Y", "О" + QString(16, QChar(u'о')).toStdString(), 5, 6}}));
+  EXPECT_EQ(ReadAll(file),
+            BankFileBytes({{"Вега", "Центр", "Частный", 1, 2},
+                           {"Межрегиональный банк", "Центр ?", "Ок", 3, 4},
+                           {"X", "Y", "О" + QString(16, QChar(u'о')).toStdString(), 5, 6}}));
   EXPECT_EQ(messages_.Messages().size(), 1u);
 }
 
@@ -240,7 +244,8 @@ TEST_F(SaveAsTest, WriteErrorShowsTheErrorBoxAndKeepsTheFile) {
 
   SaveAs(dir_.filePath("no/such/Banks.txt"), 0);
   ASSERT_EQ(messages_.Messages().size(), 1u);
-  EXPECT_EQ(messages_.Messages()[0], (MessageRecorder::Message{"File not found.", MessageKind::Error}));
+  EXPECT_EQ(messages_.Messages()[0],
+            (MessageRecorder::Message{"File not found.", MessageKind::Error}));
 
   // A file-size limit makes the write fail half-way, as a full disk would.
   const QString file = dir_.filePath("Banks.txt");
@@ -255,7 +260,8 @@ TEST_F(SaveAsTest, WriteErrorShowsTheErrorBoxAndKeepsTheFile) {
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previousSignal);
   ASSERT_EQ(messages_.Messages().size(), 2u);
-  EXPECT_EQ(messages_.Messages()[1], (MessageRecorder::Message{"I/O error 27.", MessageKind::Error}));
+  EXPECT_EQ(messages_.Messages()[1],
+            (MessageRecorder::Message{"I/O error 27.", MessageKind::Error}));
   EXPECT_EQ(ReadAll(file), "old");
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"Banks.txt"});

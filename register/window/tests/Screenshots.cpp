@@ -7,11 +7,11 @@
 // loaded window under a dark desktop palette with three rows selected.
 #include <QApplication>
 #include <QDir>
-#include <QProgressDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPalette>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>

@@ -1,11 +1,11 @@
 // The register window keeps its layout whole and its boxes take texts of any
 // length.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <string>
 

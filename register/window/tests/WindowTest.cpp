@@ -1,33 +1,33 @@
 // The register window driven as a user drives it: typing into the boxes,
 // clicking the buttons, reading the grid and every message box.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
-#include <QMenu>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
-#include <fcntl.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "BankFileWriter.h"
 #include "Banks_main.h"
-#include "FormControls.h"
-#include "KeyTyping.h"
 #include "ErrorBox.h"
+#include "FormControls.h"
 #include "IoError.h"
+#include "KeyTyping.h"
 #include "MessageBox.h"
 #include "StringGrid.h"
 
@@ -64,8 +64,7 @@ class WindowTest : public ::testing::Test, protected FormControls {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     previous_ = SetMessageBoxHandler([this](const std::string& text, MessageKind kind) {
-      shown_.push_back({text, kind, Find<QGroupBox>("GroupBox1")->isEnabled(),
-                        Grid()->RowCount()});
+      shown_.push_back({text, kind, Find<QGroupBox>("GroupBox1")->isEnabled(), Grid()->RowCount()});
     });
     form_ = std::make_unique<TForm1>();
     form_->show();
@@ -159,13 +158,13 @@ TEST_F(WindowTest, StartsWithHeaderAndSizeBoxFocused) {
 TEST_F(WindowTest, ControlsFitWithoutOverlap) {
   std::vector<QWidget*> controls;
   for (QWidget* w : form_->findChildren<QWidget*>()) {
-    if (w->objectName().contains(QRegularExpression("^(Edit|Button|Label|GroupBox|StringGrid)\\d$")))
+    if (w->objectName().contains(
+            QRegularExpression("^(Edit|Button|Label|GroupBox|StringGrid)\\d$")))
       controls.push_back(w);
   }
   ASSERT_EQ(controls.size(), 25u);
   for (QWidget* w : controls) {
-    EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
-        << w->objectName().toStdString();
+    EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << w->objectName().toStdString();
     for (QWidget* other : controls) {
       if (other != w && other->parentWidget() == w->parentWidget()) {
         EXPECT_FALSE(w->geometry().intersects(other->geometry()))
@@ -210,9 +209,9 @@ TEST_F(WindowTest, TabOrder) {
   Create("2");
   QTest::mouseClick(Edit(1), Qt::LeftButton);
   ASSERT_EQ(Focus(), Edit(1));
-  const std::vector<QWidget*> expected = {
-      Edit(2),   Edit(3),   Edit(4),   Button(1), Edit(7), Button(6), Button(7),
-      Button(8), Button(5), Button(3), Edit(6),   Button(4), Grid(),  Grid()};
+  const std::vector<QWidget*> expected = {Edit(2),   Edit(3),   Edit(4),   Button(1), Edit(7),
+                                          Button(6), Button(7), Button(8), Button(5), Button(3),
+                                          Edit(6),   Button(4), Grid(),    Grid()};
   visited.clear();
   for (size_t i = 0; i < expected.size(); ++i) {
     QTest::keyClick(Focus(), Qt::Key_Tab);
@@ -261,13 +260,12 @@ TEST_P(CreateTest, SizeBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, CreateTest,
-    ::testing::Values(SizeCase{"5", 5}, SizeCase{"+5", 5}, SizeCase{"   5", 5},
-                      SizeCase{"05", 5}, SizeCase{"$A", 10}, SizeCase{"0x10", 16},
-                      SizeCase{"1", 1}, SizeCase{"2147483646", 2147483646},
-                      SizeCase{"", 0}, SizeCase{"0", 0}, SizeCase{"-3", 0},
-                      SizeCase{"$FFFFFFFF", 0}, SizeCase{"5 ", 0}, SizeCase{"5a", 0},
-                      SizeCase{"5.0", 0}, SizeCase{"5,0", 0}, SizeCase{"2147483648", 0},
-                      SizeCase{"99999999999", 0}));
+    ::testing::Values(SizeCase{"5", 5}, SizeCase{"+5", 5}, SizeCase{"   5", 5}, SizeCase{"05", 5},
+                      SizeCase{"$A", 10}, SizeCase{"0x10", 16}, SizeCase{"1", 1},
+                      SizeCase{"2147483646", 2147483646}, SizeCase{"", 0}, SizeCase{"0", 0},
+                      SizeCase{"-3", 0}, SizeCase{"$FFFFFFFF", 0}, SizeCase{"5 ", 0},
+                      SizeCase{"5a", 0}, SizeCase{"5.0", 0}, SizeCase{"5,0", 0},
+                      SizeCase{"2147483648", 0}, SizeCase{"99999999999", 0}));
 
 // The largest size leaves no room for the header row: it fails like a size
 // the memory cannot hold, and the window stays as it was.
@@ -352,12 +350,18 @@ TEST_F(WindowTest, AddRefusesMissingTextsAndBadNumbers) {
     const char* Percent;
     const char* Capital;
   } cases[] = {
-      {"Создайте массив", "б", "в", "1", "1"}, {"", "б", "в", "1", "1"},
-      {"а", "", "в", "1", "1"},                {"а", "б", "", "1", "1"},
-      {"а", "б", "Создайте массив", "1", "1"}, {"а", "б", "в", "-15%", "1"},
-      {"а", "б", "в", "2147483648", "1"},      {"а", "б", "в", "abc", "1"},
-      {"а", "б", "в", "--15", "1"},            {"а", "б", "в", "1", "3000000000"},
-      {"а", "б", "в", "1", "15 "},             {"а", "б", "в", "1", "15,5"},
+      {"Создайте массив", "б", "в", "1", "1"},
+      {"", "б", "в", "1", "1"},
+      {"а", "", "в", "1", "1"},
+      {"а", "б", "", "1", "1"},
+      {"а", "б", "Создайте массив", "1", "1"},
+      {"а", "б", "в", "-15%", "1"},
+      {"а", "б", "в", "2147483648", "1"},
+      {"а", "б", "в", "abc", "1"},
+      {"а", "б", "в", "--15", "1"},
+      {"а", "б", "в", "1", "3000000000"},
+      {"а", "б", "в", "1", "15 "},
+      {"а", "б", "в", "1", "15,5"},
   };
   for (const auto& c : cases) {
     Add(c.Name, c.Address, c.Status, c.Percent, c.Capital);
@@ -501,8 +505,8 @@ TEST_F(WindowTest, LoadOfAMissingFileWarnsAndShowsTheRegister) {
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].Text, "Указанного файла нет");
   EXPECT_EQ(shown_[0].Kind, MessageKind::Warning);
-  EXPECT_EQ(GridRows(), HeaderAnd({{"1", "B", "B", "B", "9", "2"},
-                                   {"2", "A", "A", "A", "5", "1"}}));
+  EXPECT_EQ(GridRows(),
+            HeaderAnd({{"1", "B", "B", "B", "9", "2"}, {"2", "A", "A", "A", "5", "1"}}));
 }
 
 // A file that opens but whose reads fail: the network loopback's speed,
@@ -612,7 +616,6 @@ TEST_F(WindowTest, CopyFromTheGridByKeysAndMenu) {
   EXPECT_TRUE(shown_.empty());
 }
 
-
 // A copy beyond the grid's limit says why and what to do instead, in
 // Russian number forms; nothing is copied, and "Копировать" stays enabled.
 TEST_F(WindowTest, CopyTooLargeSaysWhyAndOffersSavingAsCsv) {
@@ -625,8 +628,10 @@ TEST_F(WindowTest, CopyTooLargeSaysWhyAndOffersSavingAsCsv) {
   QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].Text,
-            "Выделение слишком велико для копирования: в нём 60000006 ячеек, а скопировать за раз можно не "
-            "больше 60000000 ячеек.\nВсе банки, сколько бы их ни было, сохраняет «Сохранить как…» в файл CSV.");
+            "Выделение слишком велико для копирования: в нём 60000006 ячеек, а скопировать за раз "
+            "можно не "
+            "больше 60000000 ячеек.\nВсе банки, сколько бы их ни было, сохраняет «Сохранить как…» "
+            "в файл CSV.");
   EXPECT_EQ(shown_[0].Kind, MessageKind::Information);
   EXPECT_EQ(clipboard->text(), "before");
   const QPoint at = grid->viewport()->mapTo(form_.get(), grid->CellRect(1, 1).center());

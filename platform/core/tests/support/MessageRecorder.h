@@ -12,10 +12,9 @@ class MessageRecorder {
   using Message = std::pair<std::string, MessageKind>;
 
   MessageRecorder()
-      : previous_(SetMessageBoxHandler(
-            [this](const std::string& text, MessageKind kind) {
-              messages_.emplace_back(text, kind);
-            })) {}
+      : previous_(SetMessageBoxHandler([this](const std::string& text, MessageKind kind) {
+          messages_.emplace_back(text, kind);
+        })) {}
   ~MessageRecorder() { SetMessageBoxHandler(std::move(previous_)); }
   MessageRecorder(const MessageRecorder&) = delete;
   MessageRecorder& operator=(const MessageRecorder&) = delete;
@@ -30,8 +29,14 @@ class MessageRecorder {
 
 inline void PrintTo(MessageKind kind, std::ostream* out) {
   switch (kind) {
-    case MessageKind::Information: *out << "Information"; break;
-    case MessageKind::Warning: *out << "Warning"; break;
-    case MessageKind::Error: *out << "Error"; break;
+    case MessageKind::Information:
+      *out << "Information";
+      break;
+    case MessageKind::Warning:
+      *out << "Warning";
+      break;
+    case MessageKind::Error:
+      *out << "Error";
+      break;
   }
 }

@@ -2,13 +2,13 @@
 // A window test's way to its controls: found by their designer names and
 // driven as a user drives them. Mixed into a fixture that says which form it
 // tests.
+#include <gtest/gtest.h>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "KeyTyping.h"
 #include "StringGrid.h"

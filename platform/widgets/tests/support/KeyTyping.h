@@ -11,8 +11,7 @@ inline void TypeKeys(QWidget* widget, const QString& text) {
     if (ch.unicode() < 0x80) {
       QTest::keyClick(widget, ch.toLatin1());
     } else {
-      QTest::sendKeyEvent(QTest::Click, widget,
-                          static_cast<Qt::Key>(ch.toUpper().unicode()),
+      QTest::sendKeyEvent(QTest::Click, widget, static_cast<Qt::Key>(ch.toUpper().unicode()),
                           QString(ch), Qt::NoModifier);
     }
   }

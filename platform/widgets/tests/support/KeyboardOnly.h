@@ -1,11 +1,11 @@
 #pragma once
 // Moves the focus as a keyboard-only user does: Tab, and Ctrl+Tab out of a
 // grid whose Tab walks its cells.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "StringGrid.h"
 

@@ -22,7 +22,8 @@ inline std::string Utf16(std::string_view utf8, bool bigEndian) {
     } else if (c >= 0xC0) {
       cp = c & 0x1F, n = 2;
     }
-    for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    for (std::size_t k = 1; k < n; ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     i += n;
     const char hi = static_cast<char>(cp >> 8), lo = static_cast<char>(cp & 0xFF);
     out += bigEndian ? hi : lo;

@@ -17,8 +17,7 @@ void PutArea(std::string& out, bank_record::TextArea area, const std::string& te
   if (length) out[area.Offset] = static_cast<char>(*length);
 }
 
-void Write(const std::filesystem::path& file, std::string_view bytes,
-           std::ios::openmode mode) {
+void Write(const std::filesystem::path& file, std::string_view bytes, std::ios::openmode mode) {
   std::ofstream out(file, std::ios::binary | mode);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
@@ -37,8 +36,7 @@ std::string BankRecordBytes(const BankRecord& record) {
   return out;
 }
 
-std::string BankFileBytes(const std::vector<BankRecord>& records,
-                          std::string_view tail) {
+std::string BankFileBytes(const std::vector<BankRecord>& records, std::string_view tail) {
   std::string out;
   out.reserve(records.size() * kBankRecordBytes + tail.size());
   for (const BankRecord& record : records) out += BankRecordBytes(record);
@@ -50,13 +48,11 @@ void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
   Write(file, bytes, std::ios::trunc);
 }
 
-void WriteBankFile(const std::filesystem::path& file,
-                   const std::vector<BankRecord>& records,
+void WriteBankFile(const std::filesystem::path& file, const std::vector<BankRecord>& records,
                    std::string_view tail) {
   WriteBytes(file, BankFileBytes(records, tail));
 }
 
-void AppendBankRecords(const std::filesystem::path& file,
-                       const std::vector<BankRecord>& records) {
+void AppendBankRecords(const std::filesystem::path& file, const std::vector<BankRecord>& records) {
   Write(file, BankFileBytes(records), std::ios::app);
 }

@@ -23,8 +23,8 @@ inline constexpr std::size_t kStatusRoom = bank_record::kStatus.Room;
 // text's length unless a raw Length is given, which may exceed the room.
 struct BankRecord {
   BankRecord() = default;
-  BankRecord(std::string name, std::string address, std::string status,
-             std::int32_t percent = 0, std::int32_t capital = 0)
+  BankRecord(std::string name, std::string address, std::string status, std::int32_t percent = 0,
+             std::int32_t capital = 0)
       : Name(std::move(name)),
         Address(std::move(address)),
         Status(std::move(status)),
@@ -50,17 +50,14 @@ struct BankRecord {
 std::string BankRecordBytes(const BankRecord& record);
 
 // The records back to back, then `tail` (e.g. a partial record).
-std::string BankFileBytes(const std::vector<BankRecord>& records,
-                          std::string_view tail = {});
+std::string BankFileBytes(const std::vector<BankRecord>& records, std::string_view tail = {});
 
 // Writes bytes to a file, replacing it; throws std::runtime_error on failure.
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
 
 // Writes a whole bank file.
-void WriteBankFile(const std::filesystem::path& file,
-                   const std::vector<BankRecord>& records,
+void WriteBankFile(const std::filesystem::path& file, const std::vector<BankRecord>& records,
                    std::string_view tail = {});
 
 // Appends records to an existing bank file.
-void AppendBankRecords(const std::filesystem::path& file,
-                       const std::vector<BankRecord>& records);
+void AppendBankRecords(const std::filesystem::path& file, const std::vector<BankRecord>& records);

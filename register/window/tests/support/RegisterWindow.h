@@ -1,12 +1,12 @@
 #pragma once
 // The register window for a test: shown offscreen, its message boxes
 // recorded, driven through its controls by name.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
