@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 case "${1:-ledgerow}" in
   ledgerow|Ledgerow) program="$root/build/register/window/Ledgerow" ;;
-  ledgeone|Ledgeone) program="$root/build/single/Ledgeone" ;;
+  ledgeone|Ledgeone) program="$root/build/single/window/Ledgeone" ;;
   *) echo "usage: scripts/run.sh [ledgerow|ledgeone]" >&2; exit 2 ;;
 esac
 
