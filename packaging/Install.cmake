@@ -43,10 +43,7 @@ if(TARGET bankfile)
   ledger_install_gzipped(${PROJECT_SOURCE_DIR}/man/ru/bankfile.1 ${ledger_mandir_ru})
 endif()
 
-install(FILES examples/Banks.txt DESTINATION ${LEDGER_DATADIR}/examples)
-if(EXISTS ${PROJECT_SOURCE_DIR}/examples/Banks.csv)
-  install(FILES examples/Banks.csv DESTINATION ${LEDGER_DATADIR}/examples)
-endif()
+install(FILES examples/Banks.txt examples/Banks.csv DESTINATION ${LEDGER_DATADIR}/examples)
 
 # Debian's names: the licence as "copyright", and the changelog of a package
 # built by its own developers as "changelog.gz".

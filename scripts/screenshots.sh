@@ -5,6 +5,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" build
 export QT_QPA_PLATFORM=offscreen
-"$root/build/register/window/tests/ledgerow_screenshots" "$root/docs" "$root/examples"
-"$root/build/single/window/tests/ledgeone_screenshot" "$root/docs/ledgeone.png"
+"$root/build/tools/ledgerow_screenshots" "$root/docs" "$root/examples"
+"$root/build/tools/ledgeone_screenshot" "$root/docs/ledgeone.png"
 echo "Screenshots written to docs/"

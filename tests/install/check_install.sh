@@ -18,7 +18,7 @@ expected=(
   bin/Ledgerow bin/Ledgeone
   share/man/man1/Ledgerow.1.gz share/man/man1/Ledgeone.1.gz
   share/man/ru/man1/Ledgerow.1.gz share/man/ru/man1/Ledgeone.1.gz
-  share/ledgerow/examples/Banks.txt
+  share/ledgerow/examples/Banks.txt share/ledgerow/examples/Banks.csv
   share/doc/ledgerow/copyright share/doc/ledgerow/changelog.gz
 )
 for id in "${ids[@]}"; do
@@ -28,7 +28,6 @@ done
 if [ "$with_bankfile" = 1 ]; then
   expected+=(bin/bankfile share/man/man1/bankfile.1.gz share/man/ru/man1/bankfile.1.gz)
 fi
-if [ -f "$source/examples/Banks.csv" ]; then expected+=(share/ledgerow/examples/Banks.csv); fi
 if ! diff -u <(printf '%s\n' "${expected[@]}" | sort) \
              <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort); then
   fail "installed files differ from the expected list (- expected, + installed)"
