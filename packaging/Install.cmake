@@ -21,6 +21,15 @@ function(ledger_install_gzipped source destination)
   install(FILES ${gzipped} DESTINATION ${destination})
 endfunction()
 
+# Installs a relative symbolic link `name` -> `target` into `destination`.
+function(ledger_install_link name target destination)
+  string(MAKE_C_IDENTIFIER "${destination}" id)
+  set(link ${CMAKE_CURRENT_BINARY_DIR}/links/${id}/${name})
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/links/${id})
+  file(CREATE_LINK ${target} ${link} SYMBOLIC)
+  install(FILES ${link} DESTINATION ${destination})
+endfunction()
+
 set(ledger_mandir ${CMAKE_INSTALL_MANDIR}/man1)
 set(ledger_mandir_ru ${CMAKE_INSTALL_MANDIR}/ru/man1)
 
@@ -35,6 +44,14 @@ if(LEDGER_WINDOWS)
   ledger_install_gzipped(${PROJECT_SOURCE_DIR}/man/Ledgeone.1 ${ledger_mandir})
   ledger_install_gzipped(${PROJECT_SOURCE_DIR}/man/ru/Ledgerow.1 ${ledger_mandir_ru})
   ledger_install_gzipped(${PROJECT_SOURCE_DIR}/man/ru/Ledgeone.1 ${ledger_mandir_ru})
+  # Lower-case commands, as programs' names are typed on Debian, with their
+  # manual pages: links to the capitalised ones.
+  foreach(program Ledgerow Ledgeone)
+    string(TOLOWER ${program} command)
+    ledger_install_link(${command} ${program} ${CMAKE_INSTALL_BINDIR})
+    ledger_install_link(${command}.1.gz ${program}.1.gz ${ledger_mandir})
+    ledger_install_link(${command}.1.gz ${program}.1.gz ${ledger_mandir_ru})
+  endforeach()
 endif()
 
 if(TARGET bankfile)

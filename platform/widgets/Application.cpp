@@ -41,8 +41,9 @@ bool DisplayAvailable(const char* programPath) {
 
 LedgerApplication::LedgerApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // Not applicationDisplayName: Qt would append it to every window caption.
-  title_ = ApplicationTitle(argc > 0 && argv[0] ? QString::fromLocal8Bit(argv[0])
-                                                : applicationFilePath());
+  // The running file's own name, also when a link (the lower-case command)
+  // started it.
+  title_ = ApplicationTitle(applicationFilePath());
   setApplicationName(title_);
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) setStyle(fusion);
   // A sans-serif face with Cyrillic glyphs at the windows' usual 11 px.

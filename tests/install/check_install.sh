@@ -15,9 +15,11 @@ ids=(io.github.ledgerow.Ledgerow io.github.ledgerow.Ledgeone)
 
 # The exact file list: programs, their data, nothing of the tests.
 expected=(
-  bin/Ledgerow bin/Ledgeone
+  bin/Ledgerow bin/Ledgeone bin/ledgerow bin/ledgeone
   share/man/man1/Ledgerow.1.gz share/man/man1/Ledgeone.1.gz
   share/man/ru/man1/Ledgerow.1.gz share/man/ru/man1/Ledgeone.1.gz
+  share/man/man1/ledgerow.1.gz share/man/man1/ledgeone.1.gz
+  share/man/ru/man1/ledgerow.1.gz share/man/ru/man1/ledgeone.1.gz
   share/ledgerow/examples/Banks.txt share/ledgerow/examples/Banks.csv
   share/doc/ledgerow/copyright share/doc/ledgerow/changelog.gz
 )
@@ -34,6 +36,25 @@ if ! diff -u <(printf '%s\n' "${expected[@]}" | sort) \
 fi
 for program in Ledgerow Ledgeone bankfile; do
   [ -e "$prefix/bin/$program" ] && { [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"; }
+done
+
+# The lower-case commands and their manual pages are links to the
+# capitalised ones, and man finds each page, English or Russian, by either
+# name.
+for program in Ledgerow Ledgeone; do
+  command=${program,,}
+  [ "$(readlink "$prefix/bin/$command")" = "$program" ] || fail "bin/$command is not a link to $program"
+  output=$("$prefix/bin/$command" --version 2>&1)
+  [ "$output" = "$program $version" ] || fail "$command --version: $output"
+  for lang in C ru; do
+    for name in "$program" "$command"; do
+      page=$(MANPATH="$prefix/share/man" man -L "$lang" -w "$name" 2>&1)
+      case $lang in ru) want=$prefix/share/man/ru/man1/$program.1.gz ;; *) want=$prefix/share/man/man1/$program.1.gz ;; esac
+      [ "$page" = "$want" ] || fail "man -w $name ($lang): $page"
+    done
+    link=$(dirname "$want")/$command.1.gz
+    [ "$(readlink "$link")" = "$program.1.gz" ] || fail "$link is not a link to $program.1.gz"
+  done
 done
 
 for id in "${ids[@]}"; do
@@ -75,6 +96,11 @@ under_xvfb() {
 for id in "${ids[@]}"; do
   output=$(under_xvfb bash "$here/check_window.sh" "$prefix" "$prefix/share/applications/$id.desktop" \
              "$prefix/share/icons/hicolor/scalable/apps/$id.svg") || fail "$id window: $output"
+  # Typed in lower case, the program's window is the same one.
+  command=${id##*.}
+  output=$(under_xvfb bash "$here/check_window.sh" "$prefix" "$prefix/share/applications/$id.desktop" \
+             "$prefix/share/icons/hicolor/scalable/apps/$id.svg" "${command,,}") ||
+    fail "${command,,} window: $output"
 done
 
 if [ "$failures" -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi

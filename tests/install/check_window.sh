@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# check_window.sh PREFIX DESKTOP_ENTRY ICON_SVG, run under an X server.
-# Starts the entry's Exec from PREFIX/bin, waits for the window of the
-# entry's StartupWMClass, and checks the icon that the window carries.
+# check_window.sh PREFIX DESKTOP_ENTRY ICON_SVG [COMMAND], run under an X
+# server. Starts the entry's Exec (or COMMAND) from PREFIX/bin, waits for the
+# window of the entry's StartupWMClass, and checks the icon that the window
+# carries.
 set -uo pipefail
 prefix=$1 desktop=$2 svg=$3
 # Started from the menu: the launcher drops the field codes (%f) when no file
 # is given.
-exec_line=$(sed -n 's/^Exec=//p' "$desktop" | sed 's/ *%[fFuU]//g')
+exec_line=${4:-$(sed -n 's/^Exec=//p' "$desktop" | sed 's/ *%[fFuU]//g')}
 class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 . "$(dirname "$0")/../support/x11-sanitizer.sh"
 # Leaks at exit are not what is checked here.
