@@ -15,7 +15,9 @@
 
 namespace {
 
-const QStringList kTypes = {QStringLiteral("Файлы банков (*.txt)"), QStringLiteral("CSV (*.csv)"),
+// Both kinds first: a CSV named on the command line is then in sight.
+const QStringList kTypes = {QStringLiteral("Файлы банков и CSV (*.txt *.csv)"),
+                            QStringLiteral("Файлы банков (*.txt)"), QStringLiteral("CSV (*.csv)"),
                             QStringLiteral("Все файлы (*)")};
 
 // The first local file of a drag, if it carries one.

@@ -153,8 +153,9 @@ TEST_F(OpenFileTest, OpenChoosesTheFileThroughTheDialog) {
   choice_.reset();
   QTest::keyClick(Edit(1), Qt::Key_O, Qt::ControlModifier);
   ASSERT_EQ(dialogs_.size(), 1u);
-  EXPECT_EQ(dialogs_[0], "Открыть|" + dir_.filePath("папка") +
-                             "|Файлы банков (*.txt)|CSV (*.csv)|Все файлы (*)");
+  EXPECT_EQ(dialogs_[0],
+            "Открыть|" + dir_.filePath("папка") +
+                "|Файлы банков и CSV (*.txt *.csv)|Файлы банков (*.txt)|CSV (*.csv)|Все файлы (*)");
   EXPECT_EQ(Edit(6)->text(), dir_.filePath("папка/старый.txt"));
   EXPECT_EQ(Grid()->RowCount(), 2);
 
