@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "DesktopIdentity.h"
+#include "WindowPlace.h"
 
 // The executable's file name without its folder, cut at its first ".", every
 // character after the first lower-cased: "/opt/BANKS.EXE" gives "Banks".
@@ -30,8 +31,9 @@ class LedgerApplication : public QApplication {
 
 // A program of one window: shows it and runs the event loop until it is
 // closed by any means, which ends the program with exit code 0. `desktopId`
-// names the program's desktop entry and icon; `shown`, when given, runs once
-// the event loop has started.
+// names the program's desktop entry, icon and settings, under which the
+// window's place is remembered; `shown`, when given, runs once the event loop
+// has started.
 template <class Window>
 int RunApplication(int& argc, char** argv, const QString& desktopId,
                    const std::function<void(Window&)>& shown = {}) {
@@ -39,9 +41,12 @@ int RunApplication(int& argc, char** argv, const QString& desktopId,
   LedgerApplication app(argc, argv);
   SetDesktopIdentity(desktopId);
   Window window;
+  RestoreWindowPlace(window);
   window.show();
   if (shown)
     QMetaObject::invokeMethod(
         &window, [&] { shown(window); }, Qt::QueuedConnection);
-  return app.exec();
+  const int status = app.exec();
+  SaveWindowPlace(window);
+  return status;
 }

@@ -22,6 +22,7 @@
 #include "OpenCommand.h"
 #include "ProgressDialog.h"
 #include "QuestionBox.h"
+#include "RecentFilesMenu.h"
 #include "SaveAsCommand.h"
 #include "StringGrid.h"
 #include "ui_Banks_main.h"
@@ -93,6 +94,7 @@ TForm1::TForm1(QWidget* parent)
   AcceptFileDrops(
       this, [this] { return BanksArray != nullptr; },
       [this](const QString& file) { OpenFile(file); });
+  AddRecentFilesMenu(this, ui->StringGrid1, [this](const QString& file) { OpenFile(file); });
   ui->StringGrid1->SetCopyLimitText(CopyLimitText);
 
   FormCreate();
@@ -250,6 +252,7 @@ void TForm1::Button3Click() {
     }
     // The typed banks are gone with the register's old content.
     if (replaced) typedUnsaved_ = false;
+    if (replaced) AddRecentFile(this, ui->Edit6->text());
     Show_Grid1(*BanksArray, BanksArray->Count());
     // A load that replaced nothing has said why in a message box.
     if (replaced) Announce(this, QString("Загружено банков: %1").arg(BanksArray->Count()));

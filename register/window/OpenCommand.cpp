@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "OpenFileDialog.h"
+#include "ProgramSettings.h"
 
 namespace {
 
@@ -19,6 +20,17 @@ namespace {
 const QStringList kTypes = {QStringLiteral("Файлы банков и CSV (*.txt *.csv)"),
                             QStringLiteral("Файлы банков (*.txt)"), QStringLiteral("CSV (*.csv)"),
                             QStringLiteral("Все файлы (*)")};
+
+// A name with a folder starts the dialog there; a bare name, as the box holds
+// at start, in the folder that a file dialog last used, if any, or else in
+// the current folder.
+QString StartFolder(const QString& name) {
+  if (!name.contains(QLatin1Char('/'))) {
+    const QString remembered = ProgramSettings().Folder();
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) return remembered;
+  }
+  return QFileInfo(name).absolutePath();
+}
 
 // The first local file of a drag, if it carries one.
 std::optional<QString> DraggedFile(const QMimeData* data) {
@@ -79,11 +91,11 @@ QAction* AddOpenAction(QWidget* window, QWidget* grid, std::function<QString()> 
   action->setEnabled(false);
   QObject::connect(action, &QAction::triggered, window,
                    [window, current = std::move(current), open = std::move(open)] {
-                     // A name without a folder lies in the current folder.
-                     const QString folder = QFileInfo(current()).absolutePath();
-                     const std::optional<QString> file =
-                         AskOpenFileName(window, QStringLiteral("Открыть"), folder, kTypes);
-                     if (file) open(QDir::toNativeSeparators(*file));
+                     const std::optional<QString> file = AskOpenFileName(
+                         window, QStringLiteral("Открыть"), StartFolder(current()), kTypes);
+                     if (!file) return;
+                     ProgramSettings().SetFolder(QFileInfo(*file).absolutePath());
+                     open(QDir::toNativeSeparators(*file));
                    });
   window->addAction(action);
   grid->addAction(action);

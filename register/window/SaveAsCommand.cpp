@@ -1,6 +1,7 @@
 #include "SaveAsCommand.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
@@ -9,8 +10,10 @@
 
 #include "BankFields.h"
 #include "ErrorBox.h"
+#include "ProgramSettings.h"
 #include "ProgressDialog.h"
 #include "QuestionBox.h"
+#include "RecentFilesMenu.h"
 #include "SaveFileDialog.h"
 #include "SaveRegister.h"
 #include "TextFitMessage.h"
@@ -61,9 +64,15 @@ QAction* AddSaveAsAction(QWidget* window, QWidget* grid,
 bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage) {
   bool written = false;
   HandleErrors([&] {
-    const std::optional<SaveFileChoice> choice = AskSaveFileName(
-        parent, QStringLiteral("Сохранить как"), QStringLiteral("Banks.txt"), kTypes);
+    // In the folder that a file dialog last used, if any.
+    QString suggested = QStringLiteral("Banks.txt");
+    if (const QString folder = ProgramSettings().Folder();
+        !folder.isEmpty() && QFileInfo(folder).isDir())
+      suggested = QDir(folder).filePath(suggested);
+    const std::optional<SaveFileChoice> choice =
+        AskSaveFileName(parent, QStringLiteral("Сохранить как"), suggested, kTypes);
     if (!choice) return;
+    ProgramSettings().SetFolder(QFileInfo(choice->File).absolutePath());
     // The name decides, not the type left selected: "saved.csv" is CSV.
     const bool csv =
         QFileInfo(choice->File).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
@@ -79,6 +88,7 @@ bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage) {
     ProgressDialog progress(parent, kSaving);
     SaveRegister(storage, QFile::encodeName(choice->File).toStdString(), format, &progress);
     written = true;
+    AddRecentFile(parent, choice->File);
   });
   return written;
 }

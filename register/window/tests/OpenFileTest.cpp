@@ -131,9 +131,10 @@ TEST_F(OpenFileTest, OpenActionIsAvailableWithLoadOnly) {
   EXPECT_EQ(open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
   // In the grid's context menu just before "Сохранить как…".
   const QList<QAction*> actions = Grid()->actions();
-  ASSERT_EQ(actions.size(), 2);
+  ASSERT_EQ(actions.size(), 3);
   EXPECT_EQ(actions[0], open);
   EXPECT_EQ(actions[1]->text(), "Сохранить как…");
+  EXPECT_EQ(actions[2]->text(), "Недавние файлы");
 
   EXPECT_FALSE(open->isEnabled());
   QTest::keyClick(&form_, Qt::Key_O, Qt::ControlModifier);

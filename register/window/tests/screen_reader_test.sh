@@ -5,6 +5,10 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../../tests/support/x11-sanitizer.sh"
+# What the program remembers between runs stays out of the test.
+config=$(mktemp -d)
+trap 'rm -rf "$config"' EXIT
+export XDG_CONFIG_HOME="$config"
 skip() { echo "SKIP: $1 (scripts/setup.sh installs it)"; exit 77; }
 command -v xvfb-run >/dev/null 2>&1 || skip "xvfb-run not found"
 command -v dbus-run-session >/dev/null 2>&1 || skip "dbus-run-session not found"
