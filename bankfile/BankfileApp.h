@@ -1,4 +1,4 @@
 #pragma once
 // The command line: the three commands, Russian help, and usage errors as
 // one line with exit status 2.
-int RunBankfile(int argc, char** argv);
+[[nodiscard]] int RunBankfile(int argc, char** argv);

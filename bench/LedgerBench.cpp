@@ -185,8 +185,8 @@ BENCHMARK(BM_BareReadHugePages)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 void BM_LoadFromFile(benchmark::State& state) {
   for (auto _ : state) {
     BanksStorage storage(0);
-    LoadFromFile(storage, Shared().file);
-    if (storage.Count() != kMillion) state.SkipWithError("wrong count");
+    if (!LoadFromFile(storage, Shared().file) || storage.Count() != kMillion)
+      state.SkipWithError("wrong count");
     state.PauseTiming();  // freeing the banks is not part of the load
     storage.Clear();
     state.ResumeTiming();
@@ -227,7 +227,7 @@ std::unique_ptr<BanksStorage> FirstBanks(std::int32_t n) {
 std::unique_ptr<BanksStorage> BanksToSort(std::int32_t n) {
   if (n == kMillion) {
     auto storage = std::make_unique<BanksStorage>(0);
-    LoadFromFile(*storage, Shared().file);
+    if (!LoadFromFile(*storage, Shared().file)) storage->Clear();
     return storage;
   }
   return FirstBanks(n);
@@ -753,7 +753,9 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "writing %d records to %s\n", kTenMillion, data.file10m.c_str());
   WriteBenchFile(data.file10m, kTenMillion);
   data.loaded = std::make_unique<BanksStorage>(0);
-  LoadFromFile(*data.loaded, data.file);  // also brings the file into the page cache
+  // Also brings the file into the page cache.
+  if (!LoadFromFile(*data.loaded, data.file))
+    std::fprintf(stderr, "cannot load %s\n", data.file.c_str());
   for (std::int32_t i = 0; i < data.loaded->Count(); ++i)
     data.capitals.push_back(data.loaded->Item(i).GetCapital());
   {

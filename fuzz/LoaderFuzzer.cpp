@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(out.good());
     }
     BanksStorage fromFile(1);
-    LoadFromFile(fromFile, TempFile());
+    FUZZ_CHECK(LoadFromFile(fromFile, TempFile()));
     FUZZ_CHECK(Texts(fromFile) == texts);
   }
   return 0;

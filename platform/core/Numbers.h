@@ -12,7 +12,7 @@ struct ParsedInteger {
   int ErrorPos = 0;
 };
 
-ParsedInteger ParseInteger(std::string_view text);
+[[nodiscard]] ParsedInteger ParseInteger(std::string_view text);
 
 // Plain decimal, "-" for negatives, no leading zeros or blanks.
 std::string FormatInteger(std::int32_t value);

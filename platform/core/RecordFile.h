@@ -36,7 +36,7 @@ class RecordFile final : public RecordSource {
 
   // Opens an existing regular file for reading only (never creating one).
   // Returns 0, or the I/O code of the reason it cannot be opened.
-  int Open(const std::filesystem::path& file);
+  [[nodiscard]] int Open(const std::filesystem::path& file);
   bool IsOpen() const { return fd_ >= 0; }
 
   // Whole records are read several at a time, but only those present at

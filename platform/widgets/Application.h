@@ -16,7 +16,7 @@ QString ApplicationTitle(const QString& executablePath);
 // True when a window can be shown: a display, or a platform chosen with
 // QT_QPA_PLATFORM. Otherwise says so in one line on standard error, naming
 // the program by its path (argv[0]), and the program exits 1.
-bool DisplayAvailable(const char* programPath = nullptr);
+[[nodiscard]] bool DisplayAvailable(const char* programPath = nullptr);
 
 class LedgerApplication : public QApplication {
  public:

@@ -22,7 +22,7 @@ struct CommandLine {
   QString File;
 };
 
-CommandLine ParseCommandLine(int argc, char** argv, const ProgramInfo& program);
+[[nodiscard]] CommandLine ParseCommandLine(int argc, char** argv, const ProgramInfo& program);
 
 // What --help prints.
 QString HelpText(const ProgramInfo& program);

@@ -42,5 +42,5 @@ struct CsvReading {
 std::int64_t MostBanksIn(std::string_view bytes);
 
 // With a progress, reports the bytes read and may throw Cancelled.
-CsvReading ReadBankCsv(std::string_view bytes, const CsvRowSink& sink,
-                       Progress* progress = nullptr);
+[[nodiscard]] CsvReading ReadBankCsv(std::string_view bytes, const CsvRowSink& sink,
+                                     Progress* progress = nullptr);

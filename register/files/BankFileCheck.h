@@ -19,7 +19,7 @@ struct BankFileCheck {
   std::vector<BankFileFinding> Findings;
 };
 
-BankFileCheck CheckBankFile(std::string_view bytes);
+[[nodiscard]] BankFileCheck CheckBankFile(std::string_view bytes);
 
 // "запись 3: Адрес: ..." or the file-wide finding's text alone.
 std::string FormatFinding(const BankFileFinding& finding);

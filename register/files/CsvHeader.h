@@ -24,4 +24,4 @@ struct CsvHeader {
 };
 
 // `line`: the first line that is not blank, without its line end.
-CsvHeader ReadCsvHeader(std::string_view line, CsvEncoding encoding);
+[[nodiscard]] CsvHeader ReadCsvHeader(std::string_view line, CsvEncoding encoding);

@@ -20,4 +20,4 @@ struct CsvNumber {
 // the groups separated by a space, a no-break space (U+00A0, U+202F) or an
 // apostrophe; a fraction of one or two zeros after "," or "."; a trailing
 // "%" for the percent; a trailing "₽", "р." or "руб." for the capital.
-CsvNumber ParseCsvNumber(std::string_view text, CsvNumberField field);
+[[nodiscard]] CsvNumber ParseCsvNumber(std::string_view text, CsvNumberField field);

@@ -27,8 +27,9 @@ struct CsvLoadResult {
 // reading, progress is reported; Cancelled thrown through ReportProgress
 // leaves the register unchanged. A file that cannot be read throws IoError,
 // as LoadFromFile's read errors do.
-CsvLoadResult LoadFromCsvFile(BanksStorage& storage, const std::filesystem::path& file,
-                              Progress* progress = nullptr);
+[[nodiscard]] CsvLoadResult LoadFromCsvFile(BanksStorage& storage,
+                                            const std::filesystem::path& file,
+                                            Progress* progress = nullptr);
 
 // The Warning box's text for a failed load: the first few problems (line,
 // field, reason) and how many there are in all.

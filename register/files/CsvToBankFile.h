@@ -27,5 +27,6 @@ using AcceptedRow = std::function<void(const bank_record::Fields&)>;
 // has been found yet (and leave Records); a caller writing them must drop
 // what it wrote when Errors ends up non-empty.
 using RecordsFlush = std::function<void(std::string_view records)>;
-CsvBanks BanksFromCsv(std::string_view csv, bool cut, const AcceptedRow& accepted = {},
-                      const RecordsFlush& flush = {});
+[[nodiscard]] CsvBanks BanksFromCsv(std::string_view csv, bool cut,
+                                    const AcceptedRow& accepted = {},
+                                    const RecordsFlush& flush = {});

@@ -16,5 +16,5 @@ bool IsCsvName(const std::filesystem::path& file);
 // it was and the result is false. A read error is thrown (IoError), and
 // Cancelled when the progress says to stop; the register then stays as it
 // was too.
-bool LoadRegisterFile(BanksStorage& storage, const std::filesystem::path& file,
-                      Progress* progress = nullptr);
+[[nodiscard]] bool LoadRegisterFile(BanksStorage& storage, const std::filesystem::path& file,
+                                    Progress* progress = nullptr);

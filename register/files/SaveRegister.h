@@ -26,7 +26,7 @@ struct UnfitTexts {
 };
 
 // With a progress, Cancelled may be thrown.
-UnfitTexts FindUnfitTexts(const BanksStorage& storage, Progress* progress = nullptr);
+[[nodiscard]] UnfitTexts FindUnfitTexts(const BanksStorage& storage, Progress* progress = nullptr);
 
 // The file's bytes, handed to `put` piece by piece (about a mebibyte each)
 // as they are made; texts that do not fit a bank file are cut at their room,

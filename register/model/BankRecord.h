@@ -63,7 +63,7 @@ struct TextFit {
 // exactly, one byte per character. A text longer than the room is encoded
 // whole (PutText cuts it); a character the code page lacks, or bytes that
 // are no UTF-8, stop the encoding.
-TextFit EncodeText(std::string_view utf8, TextArea area, std::string& cp1251);
+[[nodiscard]] TextFit EncodeText(std::string_view utf8, TextArea area, std::string& cp1251);
 
 // The exact inverse of Decode for texts that fit: Windows-1251 texts within
 // their rooms, every unused byte zero.

@@ -18,8 +18,8 @@ inline constexpr std::size_t kBankFileRecordSize = bank_record::kSize;
 // With a progress, the load reports as it reads and may be told to stop:
 // Cancelled is thrown and the register left as it was. True when the
 // register's banks were replaced.
-bool LoadFromFile(BanksStorage& storage, const std::filesystem::path& file,
-                  Progress* progress = nullptr);
+[[nodiscard]] bool LoadFromFile(BanksStorage& storage, const std::filesystem::path& file,
+                                Progress* progress = nullptr);
 
 // The reading part of LoadFromFile, from an open source of 68-byte records:
 // reads every record, closes the source, and only then replaces the

@@ -21,4 +21,4 @@ QAction* AddSaveAsAction(QWidget* window, QWidget* grid,
 // show "Сохранение банков…" with "Отмена". A write error shows the error
 // box; an error or "Отмена" leaves the file as it was. True when the file
 // was written.
-bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage);
+[[nodiscard]] bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage);

@@ -346,7 +346,7 @@ TEST(LoadFile, ReportsProgressAndCancelLeavesTheRegister) {
   const CsvFile file(csv);
   BanksStorage storage = Before();
   StopAt stop(2);
-  EXPECT_THROW(LoadFromCsvFile(storage, file.Path(), &stop), Cancelled);
+  EXPECT_THROW(static_cast<void>(LoadFromCsvFile(storage, file.Path(), &stop)), Cancelled);
   EXPECT_EQ(Rows(storage), Rows(Before()));
   StopAt never(1000);
   EXPECT_EQ(LoadFromCsvFile(storage, file.Path(), &never).Banks, 40000);

@@ -72,10 +72,10 @@ TEST(Cancel, LoadStoppedHalfWayKeepsTheRegister) {
   BanksStorage storage = Sample();
   const auto before = Rows(storage);
   StopAt progress(2);  // the second report comes after some records were read
-  EXPECT_THROW(LoadFromFile(storage, file, &progress), Cancelled);
+  EXPECT_THROW(static_cast<void>(LoadFromFile(storage, file, &progress)), Cancelled);
   EXPECT_EQ(Rows(storage), before);
   StopAt never(1000);
-  LoadFromFile(storage, file, &never);
+  EXPECT_TRUE(LoadFromFile(storage, file, &never));
   EXPECT_EQ(storage.Count(), 40000);
   std::filesystem::remove(file);
 }

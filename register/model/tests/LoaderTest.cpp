@@ -101,7 +101,7 @@ TEST_F(Loader, ReadsWholeRecordsOnly) {
     WriteBytes(File(), c.bytes);
     BanksStorage storage(3);
     storage.Add("старый", "адрес", "статус", 1, 10);
-    LoadFromFile(storage, File());
+    EXPECT_TRUE(LoadFromFile(storage, File()));
     EXPECT_EQ(Snapshot(storage), Contents(static_cast<std::int32_t>(c.texts.size()), c.texts));
     EXPECT_TRUE(messages_.Messages().empty());
   }
@@ -110,8 +110,8 @@ TEST_F(Loader, ReadsWholeRecordsOnly) {
 TEST_F(Loader, ReplacesPlaceholdersAndLoadsTwiceOnce) {
   WriteBytes(File(), WorkedRecord() + WorkedRecord());
   BanksStorage storage(5);
-  LoadFromFile(storage, File());
-  LoadFromFile(storage, File());
+  EXPECT_TRUE(LoadFromFile(storage, File()));
+  EXPECT_TRUE(LoadFromFile(storage, File()));
   EXPECT_EQ(Snapshot(storage), Contents(2, {kWorkedText, kWorkedText}));
 }
 
@@ -132,7 +132,7 @@ TEST_F(Loader, TakesNumbersAsTheyStand) {
     record.replace(60, 4, c.percent);
     record.replace(64, 4, c.capital);
     WriteBytes(File(), record);
-    LoadFromFile(storage_, File());
+    EXPECT_TRUE(LoadFromFile(storage_, File()));
     ASSERT_EQ(storage_.Count(), 1);
     EXPECT_EQ(storage_.Item(0).GetPercent(), c.percent_value);
     EXPECT_EQ(storage_.Item(0).GetCapital(), c.capital_value);
@@ -173,7 +173,7 @@ TEST_F(Loader, ReadsTextsFromTheirAreas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteBankFile(File(), {c.record});
-    LoadFromFile(storage_, File());
+    EXPECT_TRUE(LoadFromFile(storage_, File()));
     ASSERT_EQ(storage_.Count(), 1);
     EXPECT_EQ(storage_.Item(0).GetName(), c.name);
     EXPECT_EQ(storage_.Item(0).GetAddress(), c.address);
@@ -186,7 +186,7 @@ TEST_F(Loader, DecodesEveryByteToOneCharacter) {
   record[0] = 20;
   for (int i = 0; i < 20; ++i) record[1 + i] = static_cast<char>(0x80 + i);
   WriteBytes(File(), record);
-  LoadFromFile(storage_, File());
+  EXPECT_TRUE(LoadFromFile(storage_, File()));
   ASSERT_EQ(storage_.Count(), 1);
   std::string expected;
   for (int i = 0; i < 20; ++i) expected += static_cast<char>(0x80 + i);
@@ -213,7 +213,7 @@ TEST_F(Loader, WarnsWhenTheFileCannotBeOpened) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     messages_.Reset();
-    LoadFromFile(storage_, c.name);
+    EXPECT_FALSE(LoadFromFile(storage_, c.name));
     EXPECT_EQ(messages_.Messages(), std::vector<MessageRecorder::Message>{kNoFile});
     EXPECT_EQ(Snapshot(storage_), before_);
   }
@@ -235,9 +235,8 @@ TEST_F(Loader, LoadsReadOnlyFile) {
   EXPECT_EXIT(
       {
         BecomeOrdinaryUser();
-        LoadFromFile(storage_, File());
-        const bool loaded =
-            messages_.Messages().empty() && Snapshot(storage_) == Contents(1, {kWorkedText});
+        const bool loaded = LoadFromFile(storage_, File()) && messages_.Messages().empty() &&
+                            Snapshot(storage_) == Contents(1, {kWorkedText});
         std::_Exit(loaded ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
@@ -250,8 +249,8 @@ TEST_F(Loader, WarnsWithoutReadPermission) {
   EXPECT_EXIT(
       {
         BecomeOrdinaryUser();
-        LoadFromFile(storage_, File());
         const bool warned =
+            !LoadFromFile(storage_, File()) &&
             messages_.Messages() == std::vector<MessageRecorder::Message>{kNoFile} &&
             Snapshot(storage_) == before_;
         std::_Exit(warned ? 0 : 1);
@@ -262,7 +261,7 @@ TEST_F(Loader, WarnsWithoutReadPermission) {
 TEST_F(Loader, OpensCyrillicFileName) {
   const fs::path file = dir_ / fs::path(u8"Банки города.dat");
   WriteBytes(file, WorkedRecord());
-  LoadFromFile(storage_, file);
+  EXPECT_TRUE(LoadFromFile(storage_, file));
   EXPECT_TRUE(messages_.Messages().empty());
   EXPECT_EQ(Snapshot(storage_), Contents(1, {kWorkedText}));
 }
@@ -271,7 +270,7 @@ TEST_F(Loader, ReadsPastManyBuffers) {
   std::vector<BankRecord> records;
   for (int i = 0; i < 40000; ++i) records.push_back({"b", "c", "d", i, -i});
   WriteBankFile(File(), records, "tail");
-  LoadFromFile(storage_, File());
+  EXPECT_TRUE(LoadFromFile(storage_, File()));
   ASSERT_EQ(storage_.Count(), 40000);
   ASSERT_EQ(storage_.Length(), 40000);
   for (int i = 0; i < 40000; i += 997) {
