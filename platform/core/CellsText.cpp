@@ -34,7 +34,7 @@ void AppendCell(std::string& out, std::string_view cell) {
 
 }  // namespace
 
-void CellsText::Cell(std::string_view cell) {
+void CellsText::AddCell(std::string_view cell) {
   if (!rowStarted_) {
     if (anyRow_) text_.push_back('\n');
     rowStarted_ = anyRow_ = true;
@@ -59,11 +59,11 @@ void CellsText::Row(std::string_view cells, int count) {
     int done = 0;
     for (size_t at = 0; done < count; ++done) {
       if (at > cells.size()) {
-        Cell({});
+        AddCell({});
         continue;
       }
       const size_t nul = std::min(cells.find('\0', at), cells.size());
-      Cell(cells.substr(at, nul - at));
+      AddCell(cells.substr(at, nul - at));
       at = nul + 1;
     }
     return EndRow();
@@ -99,7 +99,7 @@ std::string QuoteCell(std::string_view cell) {
 std::string RowsText(const std::vector<std::vector<std::string>>& rows) {
   CellsText text;
   for (const auto& row : rows) {
-    for (const auto& cell : row) text.Cell(cell);
+    for (const auto& cell : row) text.AddCell(cell);
     text.EndRow();
   }
   return text.Take();

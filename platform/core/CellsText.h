@@ -9,13 +9,12 @@
 
 class CellsText {
  public:
-  // Adds a cell to the current row.
-  void Cell(std::string_view cell);
+  void AddCell(std::string_view cell);
   // Ends the current row; rows are separated by LF, the last one has none.
   void EndRow();
   // A whole row of `count` cells given as one text with the cells separated
   // by NUL (cells missing at its end are empty); the row is ended. The same
-  // as Cell for each and EndRow, in one pass over a row that needs no quotes.
+  // as AddCell for each and EndRow, in one pass over a row that needs no quotes.
   void Row(std::string_view cells, int count);
   const std::string& Text() const { return text_; }
   std::string Take() { return std::move(text_); }

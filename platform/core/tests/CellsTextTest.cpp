@@ -51,7 +51,7 @@ TEST(RowsText, RowsOfNoCellsStillCountAsLines) {
   CellsText text;
   text.EndRow();
   text.EndRow();
-  text.Cell("a");
+  text.AddCell("a");
   text.EndRow();
   EXPECT_EQ(text.Text(), "\n\na");
 }
@@ -73,9 +73,9 @@ TEST(CellsTextRow, SameAsCellByCell) {
   for (const bool rowFirst : {false, true}) {
     CellsText whole, single;
     if (rowFirst) {
-      whole.Cell("0");
+      whole.AddCell("0");
       whole.EndRow();
-      single.Cell("0");
+      single.AddCell("0");
       single.EndRow();
     }
     for (const auto& [cells, count] : rows) {
@@ -88,7 +88,7 @@ TEST(CellsTextRow, SameAsCellByCell) {
           cell = std::string_view(cells).substr(at, nul - at);
           at = nul + 1;
         }
-        single.Cell(cell);
+        single.AddCell(cell);
       }
       single.EndRow();
     }
