@@ -186,7 +186,7 @@ void BM_LoadFromFile(benchmark::State& state) {
   for (auto _ : state) {
     BanksStorage storage(0);
     if (!LoadFromFile(storage, Shared().file) || storage.Count() != kMillion)
-      state.SkipWithError("wrong count");
+      state.SkipWithError("not loaded, or a wrong count");
     state.PauseTiming();  // freeing the banks is not part of the load
     storage.Clear();
     state.ResumeTiming();
@@ -227,7 +227,8 @@ std::unique_ptr<BanksStorage> FirstBanks(std::int32_t n) {
 std::unique_ptr<BanksStorage> BanksToSort(std::int32_t n) {
   if (n == kMillion) {
     auto storage = std::make_unique<BanksStorage>(0);
-    if (!LoadFromFile(*storage, Shared().file)) storage->Clear();
+    if (!LoadFromFile(*storage, Shared().file))
+      std::fprintf(stderr, "cannot load %s\n", Shared().file.c_str());
     return storage;
   }
   return FirstBanks(n);
