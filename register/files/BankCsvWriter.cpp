@@ -3,8 +3,10 @@
 #include <csv.h>
 
 #include <charconv>
+#include <cstring>
 
 #include "BankFields.h"
+#include "Text.h"
 
 namespace {
 
@@ -57,4 +59,33 @@ void AppendCsvRow(std::string& csv, std::string_view name, std::string_view addr
   csv += ',';
   AppendInteger(csv, capital);
   csv += "\r\n";
+}
+
+void AppendCsvRowCp1251(std::string& csv, std::string_view name, std::string_view address,
+                        std::string_view status, std::int32_t percent, std::int32_t capital) {
+  if (NeedsQuotes(name) || NeedsQuotes(address) || NeedsQuotes(status)) {
+    // Rare: the quoting path as for any text.
+    AppendCsvRow(csv, DecodeCp1251(name), DecodeCp1251(address), DecodeCp1251(status), percent,
+                 capital);
+    return;
+  }
+  char numbers[32];
+  char* n = std::to_chars(numbers, numbers + 12, percent).ptr;
+  *n++ = ',';
+  n = std::to_chars(n, n + 12, capital).ptr;
+  *n++ = '\r';
+  *n++ = '\n';
+  const auto digits = static_cast<std::size_t>(n - numbers);
+  // Sized once for the whole row, then decoded in place.
+  const std::size_t at = csv.size();
+  csv.resize(at + Cp1251Utf8Size(name) + Cp1251Utf8Size(address) + Cp1251Utf8Size(status) + 3 +
+             digits);
+  char* to = csv.data() + at;
+  to = DecodeCp1251To(name, to);
+  *to++ = ',';
+  to = DecodeCp1251To(address, to);
+  *to++ = ',';
+  to = DecodeCp1251To(status, to);
+  *to++ = ',';
+  std::memcpy(to, numbers, digits);
 }

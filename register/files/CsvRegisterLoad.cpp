@@ -20,10 +20,39 @@ namespace {
 // Problems shown in the box; the rest are counted.
 constexpr std::size_t kShownInBox = 10;
 
+// The banks of one piece of the file.
+class PieceBanks : public CsvPieceSink {
+ public:
+  explicit PieceBanks(std::string_view piece) : Banks(0) { Banks.Reserve(MostBanksIn(piece)); }
+
+  void Row(const CsvRow& row, CsvIssues& problems) override {
+    const std::string_view texts[3] = {row.Name, row.Address, row.Status};
+    for (std::size_t f = 0; f < 3; ++f) {
+      encoded_[f].clear();
+      const std::size_t at = EncodeCp1251Exact(texts[f], encoded_[f]);
+      if (at == std::string_view::npos) continue;
+      bank_record::TextFit fit;
+      fit.Problem = bank_record::TextFit::NotInCodePage;
+      fit.At = at;
+      problems.Add(row.Line, bank_fields::kTitles[f],
+                   TextFitMessage(fit, bank_fields::kAreas[f], texts[f]));
+    }
+    // Kept in the code page, as a bank file's banks are: half the bytes of
+    // Cyrillic UTF-8, and a bank file is saved from them by copying.
+    if (problems.Empty() && row.NumbersRead)
+      Banks.AddCp1251(encoded_[0], encoded_[1], encoded_[2], row.Percent, row.Capital);
+  }
+
+  BanksStorage Banks;
+
+ private:
+  std::string encoded_[3];
+};
+
 }  // namespace
 
 CsvLoadResult LoadFromCsvFile(BanksStorage& storage, const std::filesystem::path& file,
-                              Progress* progress) {
+                              Progress* progress, std::size_t pieceBytes) {
   CsvLoadResult result;
   {
     // Opened as the bank-file loader opens, so that the same files are
@@ -46,24 +75,21 @@ CsvLoadResult LoadFromCsvFile(BanksStorage& storage, const std::filesystem::path
 
   // Built aside, so that a problem or a cancel leaves the register whole.
   BanksStorage loaded(0);
-  loaded.Reserve(MostBanksIn(bytes));
-  std::string encoded;
-  const auto sink = [&](const CsvRow& row, CsvIssues& problems) {
-    const std::string_view texts[3] = {row.Name, row.Address, row.Status};
-    for (std::size_t f = 0; f < 3; ++f) {
-      encoded.clear();
-      const std::size_t at = EncodeCp1251Exact(texts[f], encoded);
-      if (at == std::string_view::npos) continue;
-      bank_record::TextFit fit;
-      fit.Problem = bank_record::TextFit::NotInCodePage;
-      fit.At = at;
-      problems.Add(row.Line, bank_fields::kTitles[f],
-                   TextFitMessage(fit, bank_fields::kAreas[f], texts[f]));
-    }
-    if (problems.Empty() && row.NumbersRead)
-      loaded.Add(row.Name, row.Address, row.Status, row.Percent, row.Capital);
+  bool first = true;
+  CsvPieceSinks sinks;
+  sinks.Make = [](std::string_view piece) -> std::unique_ptr<CsvPieceSink> {
+    return std::make_unique<PieceBanks>(piece);
   };
-  CsvReading reading = ReadBankCsv(bytes, sink, progress);
+  sinks.Take = [&](CsvPieceSink& sink, std::int64_t, const CsvIssues&) {
+    BanksStorage& banks = static_cast<PieceBanks&>(sink).Banks;
+    if (first) {
+      loaded = std::move(banks);
+      first = false;
+    } else {
+      loaded.AppendAll(banks);
+    }
+  };
+  CsvReading reading = ReadBankCsvInPieces(bytes, sinks, progress, pieceBytes);
   result.ProblemCount = reading.Problems.Count;
   result.Problems = std::move(reading.Problems.First);
   if (result.ProblemCount != 0) return result;
