@@ -232,7 +232,9 @@ TEST(PiecesBankFile, RecordsWarningsAndErrorsAsFromTheWholeFile) {
           csv, cut, {}, [&](std::string_view r) { flushed += r; }, size);
       const CsvBanks kept = BanksFromCsv(csv, cut, {}, {}, size);
       EXPECT_EQ(kept.Records, whole.Records);
-      if (whole.Errors.Empty()) EXPECT_EQ(flushed, whole.Records);
+      if (whole.Errors.Empty()) {
+        EXPECT_EQ(flushed, whole.Records);
+      }
       EXPECT_EQ(pieces.Rows, whole.Rows);
       EXPECT_EQ(pieces.Errors.Count, whole.Errors.Count);
       EXPECT_EQ(pieces.Warnings.Count, whole.Warnings.Count);
@@ -246,6 +248,27 @@ TEST(PiecesBankFile, RecordsWarningsAndErrorsAsFromTheWholeFile) {
         EXPECT_EQ(pieces.Errors.First[i].Line, whole.Errors.First[i].Line);
     }
     EXPECT_EQ(whole.Errors.Empty(), cut);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A large file's UTF-8 is checked in pieces of 8 MiB on all cores: whatever
+// character the cut falls in, the file is still UTF-8, and one stray byte
+// past the cut still makes it Windows-1251.
+TEST(PiecesEncoding, CutInsideACharacterKeepsTheFileUtf8) {
+  std::string rows;
+  while (rows.size() < (std::size_t{9} << 20)) rows += "ёж €,№ \xF0\x9F\x98\x80,x,1,2\r\n";
+  // One row is 26 bytes: every shift puts the cut at another byte of it.
+  for (std::size_t shift = 0; shift < 26; ++shift) {
+    SCOPED_TRACE(shift);
+    const std::string csv = kHeader + std::string(shift, ' ') + "a,b,c,1,2\r\n" + rows;
+    EXPECT_EQ(ReadBankCsv(csv, {}).Encoding, CsvEncoding::Utf8);
+    std::string stray = csv;
+    stray[(std::size_t{8} << 20) + 100 + shift] = '\xFF';
+    EXPECT_EQ(ReadBankCsv(stray, {}).Encoding, CsvEncoding::Cp1251);
   }
 }
 

@@ -1,0 +1,175 @@
+#include "SaveBench.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Banks_main.h"
+#include "MessageRecorder.h"
+#include "SaveFileDialog.h"
+#include "Storage.h"
+#include "StringGrid.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double Ms(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+int Run(std::vector<std::string> args) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The disk's own time for a file of that size: a copy synced at the end.
+double DdMs(const fs::path& from) {
+  const fs::path copy = from.string() + ".dd";
+  const double ms = Ms([&] {
+    if (Run({"dd", "if=" + from.string(), "of=" + copy.string(), "bs=1M", "conv=fsync",
+             "status=none"}) != 0)
+      std::fprintf(stderr, "dd failed\n");
+  });
+  fs::remove(copy);
+  return ms;
+}
+
+void Print(const char* name, double ms) {
+  std::printf("ms %s %.1f\n", name, ms);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int RunSaveBench(const char* file, std::int32_t banks) {
+  MessageRecorder messages;
+  TForm1 form;
+  form.show();
+  auto* grid = form.findChild<StringGrid*>("StringGrid1");
+  fs::path saved;
+  const SaveFileDialogHandler previous = SetSaveFileDialogHandler([&](QWidget*, const QString&,
+                                                                      const QString&,
+                                                                      const QStringList&) {
+    return std::optional<SaveFileChoice>(SaveFileChoice{QString::fromStdString(saved.string()), 0});
+  });
+  QAction* saveAs = nullptr;
+  for (QAction* action : grid->actions())
+    if (action->text() == QStringLiteral("Сохранить как…")) saveAs = action;
+  form.findChild<QLineEdit*>("Edit5")->setText("1");
+  QTest::mouseClick(form.findChild<QPushButton*>("Button2"), Qt::LeftButton);
+  form.findChild<QLineEdit*>("Edit6")->setText(QString::fromLocal8Bit(file));
+  QTest::mouseClick(form.findChild<QPushButton*>("Button3"), Qt::LeftButton);
+  // Sorted, as a user saves: the texts are then read far from their order
+  // in memory.
+  QTest::mouseClick(form.findChild<QPushButton*>("Button5"), Qt::LeftButton);
+  bool ok = form.Register() && form.Register()->Count() == banks;
+
+  const fs::path folder = fs::path(file).parent_path();
+  for (const char* name : {"Saved.txt", "Saved.csv"}) {
+    saved = folder / name;
+    const bool csv = saved.extension() == ".csv";
+    ::sync();  // what other work left to write is not counted
+    Print(csv ? "save_csv" : "save_bankfile", Ms([&] { saveAs->trigger(); }));
+    ok = ok && fs::exists(saved) &&
+         (csv || fs::file_size(saved) == static_cast<std::uintmax_t>(banks) * 68);
+    ::sync();
+    Print(csv ? "dd_csv" : "dd_bankfile", DdMs(saved));
+    std::printf("mb %s %.1f\n", name, static_cast<double>(fs::file_size(saved)) / 1e6);
+    fs::remove(saved);
+  }
+  for (const auto& [text, kind] : messages.Messages())
+    std::fprintf(stderr, "save: message %s\n", text.c_str());
+  SetSaveFileDialogHandler(previous);
+  std::printf("flag ok %d\n", ok ? 1 : 0);
+  return ok ? 0 : 1;
+}
+
+int RunToolsBench(const char* file, const char* oldTool) {
+  const fs::path folder = fs::path(file).parent_path();
+  const fs::path csv = folder / "Tools.csv", back = folder / "Tools.txt";
+  bool ok = true;
+  const auto tool = [&](const std::string& which, const std::string& command) {
+    std::vector<std::string> args = {which, command};
+    if (command == "to-csv") {
+      args.insert(args.end(), {file, "-o", csv.string()});
+    } else {
+      args.insert(args.end(), {csv.string(), "-o", back.string()});
+    }
+    ::sync();
+    double ms = 0;
+    ms = Ms([&] { ok = Run(args) == 0 && ok; });
+    return ms;
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const char* command : {"to-csv", "from-csv"}) {
+      const double mine = tool(BANKFILE_TOOL, command);
+      const double old = tool(oldTool, command);
+      std::printf("ms %s_new_%d %.1f\nms %s_old_%d %.1f\n", command, round, mine, command, round,
+                  old);
+      std::fflush(stdout);
+    }
+  }
+  ok = ok && fs::file_size(back) == fs::file_size(file);
+  std::printf("mb csv %.1f\nflag ok %d\n", static_cast<double>(fs::file_size(csv)) / 1e6,
+              ok ? 1 : 0);
+  fs::remove(csv);
+  fs::remove(back);
+  return ok ? 0 : 1;
+}
+
+void PrintSaveAndTools(const std::map<std::string, double>& save,
+                       const std::map<std::string, double>& tools) {
+  const auto get = [](const std::map<std::string, double>& figures, const std::string& key) {
+    const auto it = figures.find(key);
+    return it == figures.end() ? -1.0 : it->second;
+  };
+  const auto ratio = [](const char* what, double figure, double reference, double goal) {
+    if (figure < 0 || reference <= 0) {
+      std::printf("  %-40s (not run)\n", what);
+      return;
+    }
+    std::printf("  %-40s %9.1f ms / %9.1f ms = %5.2f   goal <= %.1f: %s\n", what, figure, reference,
+                figure / reference, goal, figure / reference <= goal ? "met" : "MISSED");
+  };
+  std::printf("\n== saving and the tool, 10,000,000 banks (own processes)\n");
+  ratio("\"Сохранить как…\" bank file / dd", get(save, "ms save_bankfile"),
+        get(save, "ms dd_bankfile"), 1.3);
+  ratio("\"Сохранить как…\" CSV / dd", get(save, "ms save_csv"), get(save, "ms dd_csv"), 1.5);
+  const auto best = [&](const std::string& which) {
+    double ms = -1;
+    for (int round = 0; round < 2; ++round) {
+      const double v = get(tools, "ms " + which + "_" + std::to_string(round));
+      if (v >= 0 && (ms < 0 || v < ms)) ms = v;
+    }
+    return ms;
+  };
+  ratio("bankfile to-csv / before (best of 2)", best("to-csv_new"), best("to-csv_old"), 0.6);
+  ratio("bankfile from-csv / before (best of 2)", best("from-csv_new"), best("from-csv_old"), 0.6);
+  if (get(save, "flag ok") != 1) std::printf("  (save run FAILED)\n");
+  if (!tools.empty() && get(tools, "flag ok") != 1) std::printf("  (tools run FAILED)\n");
+}
