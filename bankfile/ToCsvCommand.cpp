@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,21 +38,35 @@ void Convert(std::string_view bytes, Write&& write) {
   const std::size_t records = bytes.size() / bank_record::kSize;
   const std::size_t count = (records + kRecordsAtATime - 1) / kRecordsAtATime;
   std::vector<std::string> pieces(count);
+  // Buffers written out are used again: fresh ones would cost a page fault
+  // every few kilobytes.
+  std::vector<std::string> spare;
+  std::mutex spareMutex;
   TaskCrew crew(
       count,
       [&](std::size_t k) {
+        std::string csv;
+        {
+          const std::lock_guard<std::mutex> lock(spareMutex);
+          if (!spare.empty()) {
+            csv = std::move(spare.back());
+            spare.pop_back();
+          }
+        }
         const std::size_t first = k * kRecordsAtATime;
         const std::size_t n = std::min(records - first, kRecordsAtATime);
         // Rows are mostly shorter than their records' UTF-8; one growth at most.
-        pieces[k].reserve(n * (bank_record::kSize + 16));
-        AppendRecordsAsCsv(bytes.substr(first * bank_record::kSize, n * bank_record::kSize),
-                           pieces[k]);
+        csv.clear();
+        csv.reserve(n * (bank_record::kSize + 16));
+        AppendRecordsAsCsv(bytes.substr(first * bank_record::kSize, n * bank_record::kSize), csv);
+        pieces[k] = std::move(csv);
       },
       TaskCrew::OtherCores(), 4);
   for (std::size_t k = 0; k < count; ++k) {
     crew.WaitFor(k, {});
     write(pieces[k]);
-    std::string().swap(pieces[k]);
+    const std::lock_guard<std::mutex> lock(spareMutex);
+    spare.push_back(std::move(pieces[k]));
   }
 }
 

@@ -757,9 +757,14 @@ int main(int argc, char** argv) {
   data.file = data.dir / "Banks.txt";
   std::fprintf(stderr, "writing %d records to %s\n", kMillion, data.file.c_str());
   WriteBenchFile(data.file, kMillion);
+  // LEDGER_BENCH_QUICK: the benchmarks of a million banks alone, without
+  // the runs at ten million and more.
+  const bool quick = std::getenv("LEDGER_BENCH_QUICK") != nullptr;
   data.file10m = data.dir / "Banks10m.txt";
-  std::fprintf(stderr, "writing %d records to %s\n", kTenMillion, data.file10m.c_str());
-  WriteBenchFile(data.file10m, kTenMillion);
+  if (!quick) {
+    std::fprintf(stderr, "writing %d records to %s\n", kTenMillion, data.file10m.c_str());
+    WriteBenchFile(data.file10m, kTenMillion);
+  }
   data.loaded = std::make_unique<BanksStorage>(0);
   LoadFromFile(*data.loaded, data.file);  // also brings the file into the page cache
   for (std::int32_t i = 0; i < data.loaded->Count(); ++i)
@@ -774,6 +779,20 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
+  if (quick) {
+    std::printf("\n== ratios (same run)\n");
+    PrintRatio(collector, "window: Загрузить CSV / bank file", "BM_WindowLoadCsv",
+               "BM_WindowLoadBankFile", 2.5);
+    PrintRatio(collector, "load: LoadFromCsvFile / LoadFromFile", "BM_LoadFromCsvFile",
+               "BM_LoadFromFile", 0);
+    PrintRatio(collector, "bankfile to-csv / LoadFromFile", "BM_BankfileToCsv", "BM_LoadFromFile",
+               0);
+    PrintRatio(collector, "bankfile from-csv / LoadFromFile", "BM_BankfileFromCsv",
+               "BM_LoadFromFile", 0);
+    fs::remove_all(data.dir);
+    benchmark::Shutdown();
+    return 0;
+  }
 
   const Figures e2e = BestOfTwo(argv[0], data.file, kMillion);
   const ModelFigures model = ModelInChildren(argv[0], 3);

@@ -48,7 +48,7 @@ CsvReading ReadBankCsv(std::string_view bytes, const CsvRowSink& sink,
                        Progress* progress = nullptr);
 
 // A large file is read in pieces of about this many bytes, on all cores.
-inline constexpr std::size_t kCsvPieceBytes = std::size_t{4} << 20;
+inline constexpr std::size_t kCsvPieceBytes = std::size_t{2} << 20;
 
 // The rows of one piece, with whatever the caller keeps of them. Row is
 // called on the thread that reads the piece; the row's Line, and the lines

@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -61,14 +62,37 @@ void AppendCsvRow(std::string& csv, std::string_view name, std::string_view addr
   csv += "\r\n";
 }
 
+namespace {
+
+// The UTF-8 bytes a Windows-1251 text takes in CSV, quotes included.
+std::size_t Cp1251CsvSize(std::string_view text, bool quoted) {
+  std::size_t size = Cp1251Utf8Size(text);
+  if (quoted) size += 2 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
+  return size;
+}
+
+char* PutCp1251(char* to, std::string_view text, bool quoted) {
+  if (!quoted) return DecodeCp1251To(text, to);
+  *to++ = '"';
+  // Decoded a run at a time between quotes, each quote doubled.
+  for (;;) {
+    const std::size_t quote = text.find('"');
+    to = DecodeCp1251To(text.substr(0, quote), to);
+    if (quote == std::string_view::npos) break;
+    *to++ = '"';
+    *to++ = '"';
+    text.remove_prefix(quote + 1);
+  }
+  *to++ = '"';
+  return to;
+}
+
+}  // namespace
+
 void AppendCsvRowCp1251(std::string& csv, std::string_view name, std::string_view address,
                         std::string_view status, std::int32_t percent, std::int32_t capital) {
-  if (NeedsQuotes(name) || NeedsQuotes(address) || NeedsQuotes(status)) {
-    // Rare: the quoting path as for any text.
-    AppendCsvRow(csv, DecodeCp1251(name), DecodeCp1251(address), DecodeCp1251(status), percent,
-                 capital);
-    return;
-  }
+  const std::string_view texts[3] = {name, address, status};
+  const bool quoted[3] = {NeedsQuotes(name), NeedsQuotes(address), NeedsQuotes(status)};
   char numbers[32];
   char* n = std::to_chars(numbers, numbers + 12, percent).ptr;
   *n++ = ',';
@@ -77,15 +101,14 @@ void AppendCsvRowCp1251(std::string& csv, std::string_view name, std::string_vie
   *n++ = '\n';
   const auto digits = static_cast<std::size_t>(n - numbers);
   // Sized once for the whole row, then decoded in place.
+  std::size_t size = 3 + digits;
+  for (int f = 0; f < 3; ++f) size += Cp1251CsvSize(texts[f], quoted[f]);
   const std::size_t at = csv.size();
-  csv.resize(at + Cp1251Utf8Size(name) + Cp1251Utf8Size(address) + Cp1251Utf8Size(status) + 3 +
-             digits);
+  csv.resize(at + size);
   char* to = csv.data() + at;
-  to = DecodeCp1251To(name, to);
-  *to++ = ',';
-  to = DecodeCp1251To(address, to);
-  *to++ = ',';
-  to = DecodeCp1251To(status, to);
-  *to++ = ',';
+  for (int f = 0; f < 3; ++f) {
+    to = PutCp1251(to, texts[f], quoted[f]);
+    *to++ = ',';
+  }
   std::memcpy(to, numbers, digits);
 }

@@ -31,7 +31,7 @@ struct CsvLoadResult {
 // about `pieceBytes` on all cores.
 CsvLoadResult LoadFromCsvFile(BanksStorage& storage, const std::filesystem::path& file,
                               Progress* progress = nullptr,
-                              std::size_t pieceBytes = std::size_t{4} << 20);
+                              std::size_t pieceBytes = std::size_t{2} << 20);
 
 // The Warning box's text for a failed load: the first few problems (line,
 // field, reason) and how many there are in all.

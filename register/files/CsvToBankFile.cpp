@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "BankCsvReader.h"
@@ -22,10 +23,9 @@ std::string_view FirstCharacters(std::string_view utf8, std::size_t n) {
 // The records of one piece of the CSV, made on the thread that reads it.
 class PieceRecords : public CsvPieceSink {
  public:
-  PieceRecords(std::string_view piece, bool cut, bool keepAccepted)
-      : cut_(cut), keepAccepted_(keepAccepted) {
-    // Room for every record at once: at most one per line.
-    Records.reserve(static_cast<std::size_t>(MostBanksIn(piece)) * bank_record::kSize);
+  PieceRecords(std::string records, bool cut, bool keepAccepted)
+      : Records(std::move(records)), cut_(cut), keepAccepted_(keepAccepted) {
+    Records.clear();
   }
 
   void Row(const CsvRow& row, CsvIssues& problems) override {
@@ -77,8 +77,22 @@ CsvBanks BanksFromCsv(std::string_view csv, bool cut, const AcceptedRow& accepte
                       const RecordsFlush& flush, std::size_t pieceBytes) {
   CsvBanks banks;
   CsvPieceSinks sinks;
+  // The records' buffers are used again once handed on: fresh ones would
+  // cost a page fault every few kilobytes.
+  std::vector<std::string> spare;
+  std::mutex spareMutex;
   sinks.Make = [&](std::string_view piece) -> std::unique_ptr<CsvPieceSink> {
-    return std::make_unique<PieceRecords>(piece, cut, static_cast<bool>(accepted));
+    std::string records;
+    {
+      const std::lock_guard<std::mutex> lock(spareMutex);
+      if (!spare.empty()) {
+        records = std::move(spare.back());
+        spare.pop_back();
+      }
+    }
+    // A record for every 68 bytes of CSV, about as many as rows; more grow it.
+    records.reserve(piece.size() + 4096);
+    return std::make_unique<PieceRecords>(std::move(records), cut, static_cast<bool>(accepted));
   };
   sinks.Take = [&](CsvPieceSink& sink, std::int64_t lineBase, const CsvIssues& problems) {
     auto& piece = static_cast<PieceRecords&>(sink);
@@ -93,6 +107,8 @@ CsvBanks BanksFromCsv(std::string_view csv, bool cut, const AcceptedRow& accepte
     if (!problems.Empty()) return;
     if (flush) {
       if (!piece.Records.empty()) flush(piece.Records);
+      const std::lock_guard<std::mutex> lock(spareMutex);
+      spare.push_back(std::move(piece.Records));
     } else if (banks.Records.empty()) {
       banks.Records = std::move(piece.Records);
     } else {

@@ -33,4 +33,4 @@ using AcceptedRow = std::function<void(const bank_record::Fields&)>;
 using RecordsFlush = std::function<void(std::string_view records)>;
 CsvBanks BanksFromCsv(std::string_view csv, bool cut, const AcceptedRow& accepted = {},
                       const RecordsFlush& flush = {},
-                      std::size_t pieceBytes = std::size_t{4} << 20);
+                      std::size_t pieceBytes = std::size_t{2} << 20);
