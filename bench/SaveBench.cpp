@@ -1,5 +1,6 @@
 #include "SaveBench.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QAction>
@@ -25,6 +26,22 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+double CpuMs(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// Processor time of this process (or of its children) during the work,
+// printed beside the wall time: on a busy machine the wall time also
+// counts the other work.
+double CpuOf(int who, const std::function<void()>& work) {
+  const double before = CpuMs(who);
+  work();
+  return CpuMs(who) - before;
+}
 
 double Ms(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
@@ -94,11 +111,17 @@ int RunSaveBench(const char* file, std::int32_t banks) {
     saved = folder / name;
     const bool csv = saved.extension() == ".csv";
     ::sync();  // what other work left to write is not counted
-    Print(csv ? "save_csv" : "save_bankfile", Ms([&] { saveAs->trigger(); }));
+    double wall = 0;
+    const double cpu = CpuOf(RUSAGE_SELF, [&] { wall = Ms([&] { saveAs->trigger(); }); });
+    Print(csv ? "save_csv" : "save_bankfile", wall);
+    std::printf("cpu %s %.1f\n", csv ? "save_csv" : "save_bankfile", cpu);
     ok = ok && fs::exists(saved) &&
          (csv || fs::file_size(saved) == static_cast<std::uintmax_t>(banks) * 68);
     ::sync();
-    Print(csv ? "dd_csv" : "dd_bankfile", DdMs(saved));
+    double ddWall = 0;
+    const double ddCpu = CpuOf(RUSAGE_CHILDREN, [&] { ddWall = DdMs(saved); });
+    Print(csv ? "dd_csv" : "dd_bankfile", ddWall);
+    std::printf("cpu %s %.1f\n", csv ? "dd_csv" : "dd_bankfile", ddCpu);
     std::printf("mb %s %.1f\n", name, static_cast<double>(fs::file_size(saved)) / 1e6);
     fs::remove(saved);
   }
