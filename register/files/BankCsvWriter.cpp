@@ -3,7 +3,9 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "BankFields.h"
@@ -64,26 +66,52 @@ void AppendCsvRow(std::string& csv, std::string_view name, std::string_view addr
 
 namespace {
 
-// The UTF-8 bytes a Windows-1251 text takes in CSV, quotes included.
-std::size_t Cp1251CsvSize(std::string_view text, bool quoted) {
-  std::size_t size = Cp1251Utf8Size(text);
-  if (quoted) size += 2 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
-  return size;
+// Each Windows-1251 byte as CSV holds it: its UTF-8 (a quote doubled, as
+// only quoted texts hold one), and whether a text holding it is quoted.
+struct Cp1251CsvTable {
+  std::array<std::uint32_t, 256> Bytes{};
+  std::array<std::uint8_t, 256> Length{};
+  std::array<bool, 256> Special{};
+
+  Cp1251CsvTable() {
+    for (int b = 0; b < 256; ++b) {
+      std::string utf8 = DecodeCp1251(std::string(1, static_cast<char>(b)));
+      if (b == '"') utf8 = "\"\"";
+      std::memcpy(&Bytes[b], utf8.data(), utf8.size());
+      Length[b] = static_cast<std::uint8_t>(utf8.size());
+      Special[b] = b == ',' || b == ';' || b == '\t' || b == '"' || b == '\r' || b == '\n';
+    }
+  }
+};
+
+const Cp1251CsvTable& CsvTable() {
+  static const Cp1251CsvTable table;
+  return table;
 }
 
-char* PutCp1251(char* to, std::string_view text, bool quoted) {
-  if (!quoted) return DecodeCp1251To(text, to);
-  *to++ = '"';
-  // Decoded a run at a time between quotes, each quote doubled.
-  for (;;) {
-    const std::size_t quote = text.find('"');
-    to = DecodeCp1251To(text.substr(0, quote), to);
-    if (quote == std::string_view::npos) break;
-    *to++ = '"';
-    *to++ = '"';
-    text.remove_prefix(quote + 1);
+// The bytes a text takes in CSV; sets `quoted` as NeedsQuotes would.
+std::size_t Cp1251CsvSize(const Cp1251CsvTable& table, std::string_view text, bool& quoted) {
+  std::size_t size = 0;
+  bool special = false;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    size += table.Length[b];
+    special |= table.Special[b];
   }
-  *to++ = '"';
+  quoted = special || (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+  return quoted ? size + 2 : size;
+}
+
+// Writes four bytes for each character and moves on by its length: the
+// caller leaves three bytes of room past the end.
+char* PutCp1251(const Cp1251CsvTable& table, char* to, std::string_view text, bool quoted) {
+  if (quoted) *to++ = '"';
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    std::memcpy(to, &table.Bytes[b], 4);
+    to += table.Length[b];
+  }
+  if (quoted) *to++ = '"';
   return to;
 }
 
@@ -91,8 +119,9 @@ char* PutCp1251(char* to, std::string_view text, bool quoted) {
 
 void AppendCsvRowCp1251(std::string& csv, std::string_view name, std::string_view address,
                         std::string_view status, std::int32_t percent, std::int32_t capital) {
+  const Cp1251CsvTable& table = CsvTable();
   const std::string_view texts[3] = {name, address, status};
-  const bool quoted[3] = {NeedsQuotes(name), NeedsQuotes(address), NeedsQuotes(status)};
+  bool quoted[3];
   char numbers[32];
   char* n = std::to_chars(numbers, numbers + 12, percent).ptr;
   *n++ = ',';
@@ -102,13 +131,14 @@ void AppendCsvRowCp1251(std::string& csv, std::string_view name, std::string_vie
   const auto digits = static_cast<std::size_t>(n - numbers);
   // Sized once for the whole row, then decoded in place.
   std::size_t size = 3 + digits;
-  for (int f = 0; f < 3; ++f) size += Cp1251CsvSize(texts[f], quoted[f]);
+  for (int f = 0; f < 3; ++f) size += Cp1251CsvSize(table, texts[f], quoted[f]);
   const std::size_t at = csv.size();
-  csv.resize(at + size);
+  csv.resize(at + size + 3);
   char* to = csv.data() + at;
   for (int f = 0; f < 3; ++f) {
-    to = PutCp1251(to, texts[f], quoted[f]);
+    to = PutCp1251(table, to, texts[f], quoted[f]);
     *to++ = ',';
   }
   std::memcpy(to, numbers, digits);
+  csv.resize(at + size);
 }
