@@ -76,11 +76,6 @@ double DdMs(const fs::path& from) {
   return ms;
 }
 
-void Print(const char* name, double ms) {
-  std::printf("ms %s %.1f\n", name, ms);
-  std::fflush(stdout);
-}
-
 }  // namespace
 
 int RunSaveBench(const char* file, std::int32_t banks) {
@@ -107,23 +102,26 @@ int RunSaveBench(const char* file, std::int32_t banks) {
   bool ok = form.Register() && form.Register()->Count() == banks;
 
   const fs::path folder = fs::path(file).parent_path();
-  for (const char* name : {"Saved.txt", "Saved.csv"}) {
-    saved = folder / name;
-    const bool csv = saved.extension() == ".csv";
-    ::sync();  // what other work left to write is not counted
-    double wall = 0;
-    const double cpu = CpuOf(RUSAGE_SELF, [&] { wall = Ms([&] { saveAs->trigger(); }); });
-    Print(csv ? "save_csv" : "save_bankfile", wall);
-    std::printf("cpu %s %.1f\n", csv ? "save_csv" : "save_bankfile", cpu);
-    ok = ok && fs::exists(saved) &&
-         (csv || fs::file_size(saved) == static_cast<std::uintmax_t>(banks) * 68);
-    ::sync();
-    double ddWall = 0;
-    const double ddCpu = CpuOf(RUSAGE_CHILDREN, [&] { ddWall = DdMs(saved); });
-    Print(csv ? "dd_csv" : "dd_bankfile", ddWall);
-    std::printf("cpu %s %.1f\n", csv ? "dd_csv" : "dd_bankfile", ddCpu);
-    std::printf("mb %s %.1f\n", name, static_cast<double>(fs::file_size(saved)) / 1e6);
-    fs::remove(saved);
+  // Twice each, alternating, since other work on the machine only adds time.
+  for (int round = 0; round < 2; ++round) {
+    for (const char* name : {"Saved.txt", "Saved.csv"}) {
+      saved = folder / name;
+      const bool csv = saved.extension() == ".csv";
+      const std::string suffix = (csv ? "csv_" : "bankfile_") + std::to_string(round);
+      ::sync();  // what other work left to write is not counted
+      double wall = 0;
+      const double cpu = CpuOf(RUSAGE_SELF, [&] { wall = Ms([&] { saveAs->trigger(); }); });
+      std::printf("ms save_%s %.1f\ncpu save_%s %.1f\n", suffix.c_str(), wall, suffix.c_str(), cpu);
+      ok = ok && fs::exists(saved) &&
+           (csv || fs::file_size(saved) == static_cast<std::uintmax_t>(banks) * 68);
+      ::sync();
+      double ddWall = 0;
+      const double ddCpu = CpuOf(RUSAGE_CHILDREN, [&] { ddWall = DdMs(saved); });
+      std::printf("ms dd_%s %.1f\ncpu dd_%s %.1f\n", suffix.c_str(), ddWall, suffix.c_str(), ddCpu);
+      std::printf("mb %s %.1f\n", name, static_cast<double>(fs::file_size(saved)) / 1e6);
+      std::fflush(stdout);
+      fs::remove(saved);
+    }
   }
   for (const auto& [text, kind] : messages.Messages())
     std::fprintf(stderr, "save: message %s\n", text.c_str());
@@ -180,17 +178,19 @@ void PrintSaveAndTools(const std::map<std::string, double>& save,
                 figure / reference, goal, figure / reference <= goal ? "met" : "MISSED");
   };
   std::printf("\n== saving and the tool, 10,000,000 banks (own processes)\n");
-  ratio("\"Сохранить как…\" bank file / dd", get(save, "ms save_bankfile"),
-        get(save, "ms dd_bankfile"), 1.3);
-  ratio("\"Сохранить как…\" CSV / dd", get(save, "ms save_csv"), get(save, "ms dd_csv"), 1.5);
-  const auto best = [&](const std::string& which) {
+  const auto bestOf = [&](const std::map<std::string, double>& figures, const std::string& which) {
     double ms = -1;
     for (int round = 0; round < 2; ++round) {
-      const double v = get(tools, "ms " + which + "_" + std::to_string(round));
+      const double v = get(figures, "ms " + which + "_" + std::to_string(round));
       if (v >= 0 && (ms < 0 || v < ms)) ms = v;
     }
     return ms;
   };
+  const auto best = [&](const std::string& which) { return bestOf(tools, which); };
+  ratio("\"Сохранить как…\" bank file / dd (best of 2)", bestOf(save, "save_bankfile"),
+        bestOf(save, "dd_bankfile"), 1.3);
+  ratio("\"Сохранить как…\" CSV / dd (best of 2)", bestOf(save, "save_csv"), bestOf(save, "dd_csv"),
+        1.5);
   ratio("bankfile to-csv / before (best of 2)", best("to-csv_new"), best("to-csv_old"), 0.6);
   ratio("bankfile from-csv / before (best of 2)", best("from-csv_new"), best("from-csv_old"), 0.6);
   if (get(save, "flag ok") != 1) std::printf("  (save run FAILED)\n");

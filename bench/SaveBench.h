@@ -7,8 +7,8 @@
 
 // Runs in a process of its own (ledger_bench --save FILE BANKS), FILE a bank
 // file of BANKS records: the register window loads and sorts it, saves it as
-// a bank file and as CSV, and `dd … conv=fsync` copies a file of each size;
-// prints "kind name value" lines.
+// a bank file and as CSV, and `dd … conv=fsync` copies a file of each size,
+// twice each, alternating; prints "kind name value" lines.
 int RunSaveBench(const char* file, std::int32_t banks);
 
 // ledger_bench --tools FILE OLD_BANKFILE: to-csv of FILE and from-csv of its
