@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Banks_main.h"
@@ -143,15 +144,17 @@ int RunToolsBench(const char* file, const char* oldTool) {
     }
     ::sync();
     double ms = 0;
-    ms = Ms([&] { ok = Run(args) == 0 && ok; });
-    return ms;
+    const double cpu = CpuOf(RUSAGE_CHILDREN, [&] { ms = Ms([&] { ok = Run(args) == 0 && ok; }); });
+    return std::pair<double, double>(ms, cpu);
   };
   for (int round = 0; round < 2; ++round) {
     for (const char* command : {"to-csv", "from-csv"}) {
-      const double mine = tool(BANKFILE_TOOL, command);
-      const double old = tool(oldTool, command);
+      const auto [mine, mineCpu] = tool(BANKFILE_TOOL, command);
+      const auto [old, oldCpu] = tool(oldTool, command);
       std::printf("ms %s_new_%d %.1f\nms %s_old_%d %.1f\n", command, round, mine, command, round,
                   old);
+      std::printf("cpu %s_new_%d %.1f\ncpu %s_old_%d %.1f\n", command, round, mineCpu, command,
+                  round, oldCpu);
       std::fflush(stdout);
     }
   }
