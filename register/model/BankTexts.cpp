@@ -96,15 +96,6 @@ std::uint64_t BankTexts::AppendFrom(const BankTexts& from, std::uint64_t offset)
   return at;
 }
 
-std::uint64_t BankTexts::AppendStore(const BankTexts& from) {
-  const std::uint64_t at = bytes_.size();
-  const std::size_t size = from.bytes_.size();
-  if (size == 0) return at;
-  char* to = bytes_.extend(size);
-  std::memcpy(to, from.bytes_.data(), size);
-  return at;
-}
-
 BankTexts::Stored BankTexts::At(std::uint64_t offset) const {
   std::size_t head, address, status;
   const char* p = bytes_.data() + offset;

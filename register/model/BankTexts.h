@@ -32,10 +32,6 @@ class BankTexts {
   // One bank's texts copied unchanged from another store.
   std::uint64_t AppendFrom(const BankTexts& from, std::uint64_t offset);
 
-  // Every bank of another store copied at once; returns where its offsets
-  // now begin.
-  std::uint64_t AppendStore(const BankTexts& from);
-
   Stored At(std::uint64_t offset) const;
   // Asks for the memory of a bank's texts, for a read soon after.
   void Prefetch(std::uint64_t offset) const { __builtin_prefetch(bytes_.data() + offset); }

@@ -220,23 +220,3 @@ void BanksStorage::Reserve(std::int64_t banks) {
   } catch (const std::bad_alloc&) {
   }
 }
-
-void BanksStorage::AppendAll(const BanksStorage& other) {
-  if (this == &other || other.count_ == 0) return;
-  const auto count = static_cast<std::size_t>(count_);
-  const auto more = static_cast<std::size_t>(other.count_);
-  // Room first, so that nothing can fail once the texts are in.
-  entries_.make_room(count + more > entries_.size() ? count + more - entries_.size() : 0);
-  const std::uint64_t base = texts_.AppendStore(other.texts_);
-  for (std::size_t i = count; i < entries_.size(); ++i) unused_ += texts_.SizeAt(entries_[i].Texts);
-  entries_.truncate(count);
-  for (std::size_t i = 0; i < more; ++i) {
-    const Entry& entry = other.entries_[i];
-    entries_.push_back(Entry{base + entry.Texts, entry.Percent, entry.Capital});
-  }
-  unused_ += other.unused_;
-  for (std::size_t i = more; i < other.entries_.size(); ++i)
-    unused_ += other.texts_.SizeAt(other.entries_[i].Texts);
-  placeholders_ = 0;
-  count_ += other.count_;
-}

@@ -59,12 +59,6 @@ class BanksStorage {
   // request that memory cannot meet is ignored.
   void Reserve(std::int64_t banks);
 
-  // Appends another register's live banks behind the live ones, in their
-  // order, their texts moved in one copy (a register read in pieces is put
-  // together so); the inactive entries of both are dropped. A failure
-  // (memory) leaves this register as it was.
-  void AppendAll(const BanksStorage& other);
-
  private:
   struct Entry {
     std::uint64_t Texts;  // offset in texts_
