@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "BankCsvWriter.h"
 #include "BankFileToCsv.h"
@@ -14,6 +16,7 @@
 #include "FileBytes.h"
 #include "Report.h"
 #include "RussianCount.h"
+#include "TaskCrew.h"
 
 namespace {
 
@@ -22,23 +25,49 @@ struct Options {
   std::string Out;
 };
 
-// Records converted at a time: the CSV goes out in pieces of about a
-// megabyte, whatever the file's size.
-constexpr std::size_t kRecordsAtATime = 16384;
+// Records converted at a time, on every core: the CSV goes out in pieces
+// of a few megabytes, in order, whatever the file's size.
+constexpr std::size_t kRecordsAtATime = 65536;
 
 // Converts every whole record, handing the CSV to `write` piece by piece.
 template <class Write>
 void Convert(std::string_view bytes, Write&& write) {
-  std::string csv;
-  AppendCsvHeader(csv);
-  const std::size_t whole = bytes.size() / bank_record::kSize * bank_record::kSize;
-  for (std::size_t at = 0; at < whole; at += kRecordsAtATime * bank_record::kSize) {
-    AppendRecordsAsCsv(bytes.substr(at, std::min(whole - at, kRecordsAtATime * bank_record::kSize)),
-                       csv);
-    write(csv);
-    csv.clear();
+  std::string header;
+  AppendCsvHeader(header);
+  write(header);
+  const std::size_t records = bytes.size() / bank_record::kSize;
+  const std::size_t count = (records + kRecordsAtATime - 1) / kRecordsAtATime;
+  std::vector<std::string> pieces(count);
+  // Buffers written out are used again: fresh ones would cost a page fault
+  // every few kilobytes.
+  std::vector<std::string> spare;
+  std::mutex spareMutex;
+  TaskCrew crew(
+      count,
+      [&](std::size_t k) {
+        std::string csv;
+        {
+          const std::lock_guard<std::mutex> lock(spareMutex);
+          if (!spare.empty()) {
+            csv = std::move(spare.back());
+            spare.pop_back();
+          }
+        }
+        const std::size_t first = k * kRecordsAtATime;
+        const std::size_t n = std::min(records - first, kRecordsAtATime);
+        // Rows are mostly shorter than their records' UTF-8; one growth at most.
+        csv.clear();
+        csv.reserve(n * (bank_record::kSize + 16));
+        AppendRecordsAsCsv(bytes.substr(first * bank_record::kSize, n * bank_record::kSize), csv);
+        pieces[k] = std::move(csv);
+      },
+      TaskCrew::OtherCores(), 8);
+  for (std::size_t k = 0; k < count; ++k) {
+    crew.WaitFor(k, {});
+    write(pieces[k]);
+    const std::lock_guard<std::mutex> lock(spareMutex);
+    spare.push_back(std::move(pieces[k]));
   }
-  if (!csv.empty()) write(csv);
 }
 
 int Run(const Options& options) {

@@ -22,6 +22,10 @@
 //           fresh buffer (plain, and backed by huge pages) in the same
 //           process; the process's minor page faults up to the end of the
 //           load; the peak memory against the file's size
+//   save    "Сохранить как…" of 10,000,000 sorted banks as a bank file and as
+//           CSV / `dd … conv=fsync` of a file of each size (SaveBench.h)
+//   tools   with LEDGER_BENCH_OLD_BANKFILE naming an earlier bankfile:
+//           to-csv and from-csv of 10,000,000 banks / that tool's
 //   gaps    the window at 10,000,000 and 24,000,000 banks (EventGaps.h):
 //           the longest stretch without an event-processing turn during
 //           each command, against 100 ms; the click to the progress dialog,
@@ -69,6 +73,7 @@
 #include "FileBytes.h"
 #include "MessageRecorder.h"
 #include "Numbers.h"
+#include "SaveBench.h"
 #include "Storage.h"
 #include "StringGrid.h"
 
@@ -738,6 +743,9 @@ int main(int argc, char** argv) {
     return RunEndToEnd(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
   if (argc == 4 && std::strcmp(argv[1], "--gaps") == 0)
     return RunEventGaps(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
+  if (argc == 4 && std::strcmp(argv[1], "--save") == 0)
+    return RunSaveBench(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
+  if (argc == 4 && std::strcmp(argv[1], "--tools") == 0) return RunToolsBench(argv[2], argv[3]);
   // The bench's file alone, for profiling a run of --e2e by hand.
   if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
     WriteBenchFile(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
@@ -750,9 +758,14 @@ int main(int argc, char** argv) {
   data.file = data.dir / "Banks.txt";
   std::fprintf(stderr, "writing %d records to %s\n", kMillion, data.file.c_str());
   WriteBenchFile(data.file, kMillion);
+  // LEDGER_BENCH_QUICK: the benchmarks of a million banks alone, without
+  // the runs at ten million and more.
+  const bool quick = std::getenv("LEDGER_BENCH_QUICK") != nullptr;
   data.file10m = data.dir / "Banks10m.txt";
-  std::fprintf(stderr, "writing %d records to %s\n", kTenMillion, data.file10m.c_str());
-  WriteBenchFile(data.file10m, kTenMillion);
+  if (!quick) {
+    std::fprintf(stderr, "writing %d records to %s\n", kTenMillion, data.file10m.c_str());
+    WriteBenchFile(data.file10m, kTenMillion);
+  }
   data.loaded = std::make_unique<BanksStorage>(0);
   // Also brings the file into the page cache.
   if (!LoadFromFile(*data.loaded, data.file))
@@ -769,6 +782,20 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
+  if (quick) {
+    std::printf("\n== ratios (same run)\n");
+    PrintRatio(collector, "window: Загрузить CSV / bank file", "BM_WindowLoadCsv",
+               "BM_WindowLoadBankFile", 2.5);
+    PrintRatio(collector, "load: LoadFromCsvFile / LoadFromFile", "BM_LoadFromCsvFile",
+               "BM_LoadFromFile", 0);
+    PrintRatio(collector, "bankfile to-csv / LoadFromFile", "BM_BankfileToCsv", "BM_LoadFromFile",
+               0);
+    PrintRatio(collector, "bankfile from-csv / LoadFromFile", "BM_BankfileFromCsv",
+               "BM_LoadFromFile", 0);
+    fs::remove_all(data.dir);
+    benchmark::Shutdown();
+    return 0;
+  }
 
   const Figures e2e = BestOfTwo(argv[0], data.file, kMillion);
   const ModelFigures model = ModelInChildren(argv[0], 3);
@@ -780,6 +807,13 @@ int main(int argc, char** argv) {
                    std::to_string(banks));
   };
   const Figures gaps10 = gapsOf(data.file10m, kTenMillion);
+  const Figures save10 = InChild(std::string("'") + argv[0] + "' --save '" + data.file10m.string() +
+                                 "' " + std::to_string(kTenMillion));
+  // The tool as it was before, built apart, when named.
+  Figures tools10;
+  if (const char* old = std::getenv("LEDGER_BENCH_OLD_BANKFILE"))
+    tools10 = InChild(std::string("'") + argv[0] + "' --tools '" + data.file10m.string() + "' '" +
+                      old + "'");
   fs::remove(data.file10m);
   const fs::path fileGaps = data.dir / "BanksGaps.txt";
   std::fprintf(stderr, "writing %d records to %s\n", kGapsBanks, fileGaps.c_str());
@@ -811,7 +845,7 @@ int main(int argc, char** argv) {
   PrintRatio(collector, "load: LoadFromCsvFile / LoadFromFile", "BM_LoadFromCsvFile",
              "BM_LoadFromFile", 8);
   PrintRatio(collector, "window: Загрузить CSV / bank file", "BM_WindowLoadCsv",
-             "BM_WindowLoadBankFile", 8);
+             "BM_WindowLoadBankFile", 2.5);
 
   std::printf("\n== model, 10M vs 1M banks (own processes, best of 3 each)\n");
   const auto modelRatio = [&](const char* what, const std::string& key, double goal) {
@@ -858,6 +892,7 @@ int main(int argc, char** argv) {
   PrintGoal("peak memory 10M / file", Figure(e2e10, "kb peak") * 1024 / 1e6, file10mMb, 3, "MB");
 
   PrintEventGaps(gaps10, "10,000,000 banks");
+  PrintSaveAndTools(save10, tools10);
   PrintEventGaps(gaps24, "24,000,000 banks");
 
   const bool e2eOk =

@@ -2,8 +2,9 @@
 // bank file. Nothing may crash; whatever from-csv writes must decode, as
 // loading decodes, to exactly the rows it accepted; any bank file's CSV
 // must convert back to the records that loading reads from it, in every
-// encoding and with every separator the reader takes; and every number,
-// written in each spreadsheet form, must read back as itself.
+// encoding and with every separator the reader takes; every number,
+// written in each spreadsheet form, must read back as itself; and reading in
+// pieces of any size must give what reading whole gives.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -46,6 +47,30 @@ void FromCsv(std::string_view bytes, bool cut) {
         bank_record::Decode(banks.Records.data() + k * bank_record::kSize);
     FUZZ_CHECK(Same(loaded, accepted[k]));
   }
+}
+
+bool SameIssues(const CsvIssues& a, const CsvIssues& b) {
+  if (a.Count != b.Count || a.First.size() != b.First.size()) return false;
+  for (std::size_t i = 0; i < a.First.size(); ++i) {
+    if (a.First[i].Line != b.First[i].Line || a.First[i].Field != b.First[i].Field ||
+        a.First[i].What != b.First[i].What)
+      return false;
+  }
+  return true;
+}
+
+// The first byte chooses a piece size of 1 to 64 bytes: cuts fall anywhere.
+void InPieces(std::string_view bytes, bool cut) {
+  if (bytes.empty()) return;
+  const std::size_t pieceBytes = static_cast<unsigned char>(bytes[0]) % 64 + 1;
+  const CsvBanks whole = BanksFromCsv(bytes, cut, {}, {}, std::string_view::npos);
+  std::string flushed;
+  const CsvBanks pieces = BanksFromCsv(
+      bytes, cut, {}, [&](std::string_view r) { flushed += r; }, pieceBytes);
+  FUZZ_CHECK(pieces.Rows == whole.Rows);
+  FUZZ_CHECK(SameIssues(pieces.Errors, whole.Errors));
+  FUZZ_CHECK(SameIssues(pieces.Warnings, whole.Warnings));
+  if (whole.Errors.Empty()) FUZZ_CHECK(flushed == whole.Records);
 }
 
 std::string Resplit(const std::string& csv, char separator);
@@ -137,6 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   FromCsv(bytes, false);
   FromCsv(bytes, true);
+  InPieces(bytes, false);
+  InPieces(bytes, true);
   ToCsvAndBack(bytes);
   NumberForms(bytes);
   return 0;

@@ -46,6 +46,9 @@ void WriteAll(int fd, std::string_view bytes) {
 
 // Bytes written that may still wait to be written back.
 constexpr std::uint64_t kWriteBackBytes = std::uint64_t{16} << 20;
+// Bytes whose writing back starts at once: large enough for large requests
+// to the disk.
+constexpr std::uint64_t kStartBytes = std::uint64_t{4} << 20;
 
 // Bytes of the target's name that the temporary name keeps, so that a file
 // left by a crash shows what it was for. With the dot and the random part it
@@ -174,6 +177,7 @@ void FileReplacer::Write(std::string_view bytes) {
   // stays busy, the wait is spread over the writes, between which the
   // caller reports progress, and the final sync finds little left. A file
   // system without it leaves everything to the sync.
+  if (written_ - started_ < kStartBytes) return;
   ::sync_file_range(fd_, static_cast<off_t>(started_), static_cast<off_t>(written_ - started_),
                     SYNC_FILE_RANGE_WRITE);
   started_ = written_;

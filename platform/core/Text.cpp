@@ -188,6 +188,7 @@ std::string EncodeCp1251(std::string_view utf8) {
 }
 
 std::size_t EncodeCp1251Exact(std::string_view utf8, std::string& out) {
+  out.reserve(out.size() + utf8.size());
   std::size_t pos = 0;
   while (pos < utf8.size()) {
     const auto lead = static_cast<unsigned char>(utf8[pos]);
@@ -195,6 +196,17 @@ std::size_t EncodeCp1251Exact(std::string_view utf8, std::string& out) {
       out += static_cast<char>(lead);
       ++pos;
       continue;
+    }
+    // А-я inline: a lead of D0 or D1 and one continuation byte is always a
+    // strict character.
+    if ((lead == 0xD0 || lead == 0xD1) && pos + 1 < utf8.size()) {
+      const auto next = static_cast<unsigned char>(utf8[pos + 1]);
+      const char32_t cp = static_cast<char32_t>((lead & 0x1F) << 6 | (next & 0x3F));
+      if ((next & 0xC0) == 0x80 && cp >= 0x0410 && cp <= 0x044F) {
+        out += static_cast<char>(0xC0 + (cp - 0x0410));
+        pos += 2;
+        continue;
+      }
     }
     char32_t cp = 0;
     const std::size_t len = StrictCodePoint(utf8, pos, cp);

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BankFields.h"
@@ -16,6 +18,7 @@
 #include "CsvNumber.h"
 #include "Progress.h"
 #include "RussianCount.h"
+#include "TaskCrew.h"
 
 namespace {
 
@@ -50,85 +53,83 @@ std::string_view WithoutLineEnd(std::string_view line) {
   return line;
 }
 
-class Reader {
+// The first line start at or after `pos`, lines ending as LineEnd ends
+// them: a cut between CR and LF moves past the LF. Line ends are ASCII, so
+// the line start never splits a UTF-8 character.
+std::size_t NextLineStart(std::string_view csv, std::size_t pos) {
+  if (pos == 0 || pos >= csv.size()) return std::min(pos, csv.size());
+  for (std::size_t i = pos - 1; i < csv.size(); ++i) {
+    if (csv[i] == '\n') return i + 1;
+    if (csv[i] == '\r') return i + 1 < csv.size() && csv[i + 1] == '\n' ? i + 2 : i + 1;
+  }
+  return csv.size();
+}
+
+// A piece given up on a helper thread: its result is no longer wanted.
+struct Abandoned {};
+
+// What one piece gave, its lines counted from the piece's first.
+struct PieceResult {
+  std::size_t Begin = 0;
+  std::size_t End = 0;  // where reading stopped: between two rows, or the text's end
+  std::int64_t Lines = 0;
+  std::int64_t LastRowLine = -1;  // of the last row's end; -1: none in the piece
+  bool Stopped = false;           // a quote out of place ends all reading
+  bool UnclosedQuote = false;     // a quote still open at the text's end
+  std::int64_t Rows = 0;
+  CsvIssues Problems;
+  std::unique_ptr<CsvPieceSink> Sink;
+};
+
+// Reads rows line by line from a line where a row begins, on to the first
+// line end at or past a given offset that lies between two rows.
+class PieceReader {
  public:
-  Reader(const CsvRowSink& sink, Progress* progress) : sink_(sink), progress_(progress) {
+  PieceReader(const CsvLayout& layout, bool headerSkipped, CsvPieceSink* sink,
+              const std::function<void(std::size_t)>& tick)
+      : layout_(layout), sink_(sink), tick_(tick), headerSkipped_(headerSkipped) {
     if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
     // Blanks around a field are part of it.
     csv_set_space_func(&parser_, [](unsigned char) { return 0; });
-  }
-  ~Reader() { csv_free(&parser_); }
-  Reader(const Reader&) = delete;
-  Reader& operator=(const Reader&) = delete;
-
-  CsvReading Run(std::string_view bytes) {
-    if (const std::string_view kind = WorkbookKind(bytes); !kind.empty()) {
-      Problem(1, {},
-              "это " + std::string(kind) +
-                  ", а не CSV: откройте её в программе электронных таблиц и сохраните как CSV");
-      return std::move(result_);
-    }
-    const CsvText text(bytes);
-    result_.Encoding = text.Encoding();
-    const std::string_view csv = text.Utf8();
-
-    // The header: the first line that is not blank.
-    std::size_t pos = 0;
-    while (pos < csv.size() && WithoutLineEnd(csv.substr(pos, LineEnd(csv, pos) - pos)).empty()) {
-      pos = LineEnd(csv, pos);
-      ++line_;
-    }
-    const CsvHeader header =
-        ReadCsvHeader(WithoutLineEnd(csv.substr(pos, LineEnd(csv, pos) - pos)), text.Encoding());
-    if (!header.Problem.empty()) {
-      Problem(line_ + 1, {}, MixedEncodings(bytes, pos).value_or(header.Problem));
-      return std::move(result_);
-    }
-    layout_ = header.Layout;
-    fields_.resize(layout_.Columns);
     csv_set_delim(&parser_, static_cast<unsigned char>(layout_.Separator));
+    fields_.resize(layout_.Columns);
+  }
+  ~PieceReader() { csv_free(&parser_); }
+  PieceReader(const PieceReader&) = delete;
+  PieceReader& operator=(const PieceReader&) = delete;
 
-    // Fed one physical line at a time, so that every row knows its line.
-    while (pos < csv.size()) {
-      if (line_ % kReportEvery == 0)
-        ReportProgress(progress_, static_cast<std::int64_t>(pos),
-                       static_cast<std::int64_t>(csv.size()));
-      const std::size_t end = LineEnd(csv, pos);
+  // Fed one physical line at a time, so that every row knows its line.
+  void Read(std::string_view csv, std::size_t begin, std::size_t end, std::int64_t firstLine,
+            PieceResult& out) {
+    line_ = firstLine;
+    std::size_t pos = begin;
+    while (pos < csv.size() && (pos < end || inQuotedRow_ || !headerSkipped_)) {
+      if (line_ % kReportEvery == 0) tick_(pos);
+      const std::size_t next = LineEnd(csv, pos);
       ++line_;
-      if (!Feed(csv.substr(pos, end - pos))) return std::move(result_);
-      pos = end;
+      const bool fed = Feed(csv.substr(pos, next - pos));
+      pos = next;
+      if (!fed) {
+        out.Stopped = true;
+        break;
+      }
     }
-    if (csv_fini(&parser_, &Reader::OnField, &Reader::OnRow, this) != 0) {
-      if (csv_error(&parser_) == CSV_ENOMEM) throw std::bad_alloc();
-      Problem(lastRowLine_ + 1, {}, "кавычка открыта и не закрыта до конца файла");
+    if (!out.Stopped && pos == csv.size()) {
+      if (csv_fini(&parser_, &PieceReader::OnField, &PieceReader::OnRow, this) != 0) {
+        if (csv_error(&parser_) == CSV_ENOMEM) throw std::bad_alloc();
+        out.UnclosedQuote = true;
+      }
+      TakeRow();
     }
-    TakeRow();
-    return std::move(result_);
+    out.Begin = begin;
+    out.End = pos;
+    out.Lines = line_;
+    out.LastRowLine = lastRowLine_;
+    out.Rows = rows_;
+    out.Problems = std::move(problems_);
   }
 
  private:
-  // A UTF-8 file with a stray byte elsewhere is read as Windows-1251, and
-  // its header then fits no more: say where the stray byte is.
-  std::optional<std::string> MixedEncodings(std::string_view bytes, std::size_t pos) const {
-    if (result_.Encoding != CsvEncoding::Cp1251) return std::nullopt;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    // Blank lines are the same in both encodings: the header starts at the same offset.
-    const std::string_view line = WithoutLineEnd(bytes.substr(pos, LineEnd(bytes, pos) - pos));
-    if (FirstNonUtf8(line) != std::string_view::npos ||
-        !ReadCsvHeader(line, CsvEncoding::Utf8).Problem.empty())
-      return std::nullopt;
-    const std::size_t at = FirstNonUtf8(bytes);
-    const auto lineOfByte =
-        1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n');
-    char code[8];
-    std::snprintf(code, sizeof code, "0x%02X",
-                  static_cast<unsigned>(static_cast<unsigned char>(bytes[at])));
-    return "заголовок в UTF-8, но в строке " + std::to_string(lineOfByte) + " байт " + code +
-           " не UTF-8, и файл прочитан как Windows-1251: исправьте эту строку или сохраните весь "
-           "файл в одной "
-           "кодировке";
-  }
-
   // A line whose fields all end on it, outside a quoted field
   // of several lines, is split here: the same fields the parser would give
   // (blanks kept, quotes undone, a blank line no row) at a fraction of its
@@ -191,8 +192,8 @@ class Reader {
 
   bool Feed(std::string_view chunk) {
     if (SplitWholeLine(chunk)) return true;
-    const bool parsed = csv_parse(&parser_, chunk.data(), chunk.size(), &Reader::OnField,
-                                  &Reader::OnRow, this) == chunk.size();
+    const bool parsed = csv_parse(&parser_, chunk.data(), chunk.size(), &PieceReader::OnField,
+                                  &PieceReader::OnRow, this) == chunk.size();
     if (!parsed && csv_error(&parser_) == CSV_ENOMEM) throw std::bad_alloc();
     // A line ends at most one row: it is taken here, outside the parser,
     // so that what the sink throws never crosses the C library. A line
@@ -208,7 +209,7 @@ class Reader {
   }
 
   static void OnField(void* data, std::size_t size, void* self) {
-    auto& r = *static_cast<Reader*>(self);
+    auto& r = *static_cast<PieceReader*>(self);
     const std::string_view field(static_cast<const char*>(data), data ? size : 0);
     if (r.fieldCount_ == 0) r.rowLine_ = r.line_ - LineBreaks(field);
     if (r.fieldCount_ < r.fields_.size()) r.fields_[r.fieldCount_].assign(field);
@@ -217,7 +218,7 @@ class Reader {
   }
 
   static void OnRow(int, void* self) {
-    auto& r = *static_cast<Reader*>(self);
+    auto& r = *static_cast<PieceReader*>(self);
     if (r.fieldCount_ == 0) return;
     r.lastRowLine_ = r.line_;
     r.rowReady_ = true;
@@ -241,7 +242,7 @@ class Reader {
                   std::to_string(columns));
       return;
     }
-    ++result_.Rows;
+    ++rows_;
     CsvRow row;
     row.Line = rowLine_;
     row.Name = fields_[layout_.ColumnOf[bank_fields::Name]];
@@ -258,21 +259,21 @@ class Reader {
     row.Percent = percent.Value;
     row.Capital = capital.Value;
     row.NumbersRead = percent.Problem.empty() && capital.Problem.empty();
-    if (sink_) sink_(row, result_.Problems);
+    if (sink_) sink_->Row(row, problems_);
   }
 
   void Problem(std::int64_t line, std::string_view field, std::string what) {
-    result_.Problems.Add(line, field, std::move(what));
+    problems_.Add(line, field, std::move(what));
   }
 
-  const CsvRowSink& sink_;
-  Progress* const progress_;
+  const CsvLayout& layout_;
+  CsvPieceSink* const sink_;
+  const std::function<void(std::size_t)>& tick_;
   csv_parser parser_{};
-  CsvLayout layout_;
   std::int64_t line_ = 0;
   std::int64_t rowLine_ = 0;
-  std::int64_t lastRowLine_ = 0;
-  bool headerSkipped_ = false;
+  std::int64_t lastRowLine_ = -1;
+  bool headerSkipped_;
   bool rowReady_ = false;
   bool inQuotedRow_ = false;  // the parser holds part of a row
   struct Cell {
@@ -285,7 +286,168 @@ class Reader {
   std::vector<std::string> fields_;
   std::size_t fieldCount_ = 0;
   std::size_t filled_ = 0;  // fields up to the last non-empty one
-  CsvReading result_;
+  std::int64_t rows_ = 0;
+  CsvIssues problems_;
+};
+
+// A UTF-8 file with a stray byte elsewhere is read as Windows-1251, and
+// its header then fits no more: say where the stray byte is.
+std::optional<std::string> MixedEncodings(std::string_view bytes, CsvEncoding encoding,
+                                          std::size_t pos) {
+  if (encoding != CsvEncoding::Cp1251) return std::nullopt;
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  // Blank lines are the same in both encodings: the header starts at the same offset.
+  const std::string_view line = WithoutLineEnd(bytes.substr(pos, LineEnd(bytes, pos) - pos));
+  if (FirstNonUtf8(line) != std::string_view::npos ||
+      !ReadCsvHeader(line, CsvEncoding::Utf8).Problem.empty())
+    return std::nullopt;
+  const std::size_t at = FirstNonUtf8(bytes);
+  const auto lineOfByte =
+      1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+  char code[8];
+  std::snprintf(code, sizeof code, "0x%02X",
+                static_cast<unsigned>(static_cast<unsigned char>(bytes[at])));
+  return "заголовок в UTF-8, но в строке " + std::to_string(lineOfByte) + " байт " + code +
+         " не UTF-8, и файл прочитан как Windows-1251: исправьте эту строку или сохраните весь "
+         "файл в одной "
+         "кодировке";
+}
+
+// The pieces of a text read on every core and put together in file order.
+// A piece other than the first starts where a row would begin if no quoted
+// field spanned the cut; when the piece before it ends elsewhere, its
+// result is dropped and it is read again from there.
+class PiecesReading {
+ public:
+  PiecesReading(std::string_view csv, const CsvLayout& layout, const CsvPieceSinks& sinks,
+                Progress* progress)
+      : csv_(csv), layout_(layout), sinks_(sinks), progress_(progress) {}
+
+  void Run(std::size_t headerPos, std::int64_t blankLines, std::size_t pieceBytes,
+           CsvReading& result) {
+    std::vector<std::size_t> starts{headerPos};
+    for (std::size_t p = headerPos; csv_.size() - p > pieceBytes;) {
+      p += pieceBytes;
+      const std::size_t start = NextLineStart(csv_, p);
+      if (start > starts.back() && start < csv_.size()) starts.push_back(start);
+    }
+    starts.push_back(csv_.size());
+    const std::size_t count = starts.size() - 1;
+    std::vector<PieceResult> pieces(count);
+    mainThread_ = std::this_thread::get_id();
+    TaskCrew crew(
+        count,
+        [&](std::size_t k) {
+          ReadPiece(k == 0, starts[k], starts[k + 1], k == 0 ? blankLines : 0, pieces[k], &crew);
+        },
+        count > 1 ? TaskCrew::OtherCores() : 0, 12);
+    const auto report = [&] { ReportDone(); };
+
+    std::int64_t lineBase = 0;
+    std::int64_t lastRowLine = 0;
+    std::size_t expected = headerPos;
+    for (std::size_t k = 0; k < count; ++k) {
+      crew.WaitFor(k, report);
+      PieceResult& piece = pieces[k];
+      if (piece.Begin != expected) {
+        // A quoted field went on past the cut: read again from its row's end.
+        piece = PieceResult{};
+        ReadPiece(false, expected, starts[k + 1], 0, piece, nullptr);
+      }
+      for (CsvIssue& issue : piece.Problems.First) {
+        issue.Line += lineBase;
+        if (result.Problems.First.size() < CsvIssues::kKept)
+          result.Problems.First.push_back(std::move(issue));
+      }
+      result.Problems.Count += piece.Problems.Count;
+      result.Rows += piece.Rows;
+      if (piece.LastRowLine >= 0) lastRowLine = lineBase + piece.LastRowLine;
+      if (sinks_.Take && piece.Sink) sinks_.Take(*piece.Sink, lineBase, result.Problems);
+      piece.Sink.reset();
+      if (piece.UnclosedQuote)
+        result.Problems.Add(lastRowLine + 1, {}, "кавычка открыта и не закрыта до конца файла");
+      lineBase += piece.Lines;
+      expected = piece.End;
+      if (piece.Stopped || piece.End == csv_.size()) break;
+    }
+  }
+
+ private:
+  void ReadPiece(bool first, std::size_t begin, std::size_t end, std::int64_t firstLine,
+                 PieceResult& out, const TaskCrew* crew) {
+    const bool mine = std::this_thread::get_id() == mainThread_;
+    std::size_t ticked = begin;
+    const std::function<void(std::size_t)> tick = [&](std::size_t pos) {
+      done_ += pos - ticked;
+      ticked = pos;
+      if (mine) {
+        ReportDone();
+      } else if (crew && crew->Stopping()) {
+        throw Abandoned{};
+      }
+    };
+    if (sinks_.Make) out.Sink = sinks_.Make(csv_.substr(begin, std::max(begin, end) - begin));
+    PieceReader reader(layout_, !first, out.Sink.get(), tick);
+    reader.Read(csv_, begin, end, firstLine, out);
+    done_ += out.End - ticked;
+  }
+
+  void ReportDone() {
+    const auto total = static_cast<std::int64_t>(csv_.size());
+    ReportProgress(progress_, std::min(static_cast<std::int64_t>(done_.load()), total), total);
+  }
+
+  std::string_view csv_;
+  const CsvLayout& layout_;
+  const CsvPieceSinks& sinks_;
+  Progress* const progress_;
+  std::thread::id mainThread_;
+  std::atomic<std::size_t> done_{0};
+};
+
+CsvReading Read(std::string_view bytes, const CsvPieceSinks& sinks, Progress* progress,
+                std::size_t pieceBytes) {
+  CsvReading result;
+  if (const std::string_view kind = WorkbookKind(bytes); !kind.empty()) {
+    result.Problems.Add(
+        1, {},
+        "это " + std::string(kind) +
+            ", а не CSV: откройте её в программе электронных таблиц и сохраните как CSV");
+    return result;
+  }
+  const CsvText text(bytes);
+  result.Encoding = text.Encoding();
+  const std::string_view csv = text.Utf8();
+
+  // The header: the first line that is not blank.
+  std::int64_t blankLines = 0;
+  std::size_t pos = 0;
+  while (pos < csv.size() && WithoutLineEnd(csv.substr(pos, LineEnd(csv, pos) - pos)).empty()) {
+    pos = LineEnd(csv, pos);
+    ++blankLines;
+  }
+  const CsvHeader header =
+      ReadCsvHeader(WithoutLineEnd(csv.substr(pos, LineEnd(csv, pos) - pos)), text.Encoding());
+  if (!header.Problem.empty()) {
+    result.Problems.Add(blankLines + 1, {},
+                        MixedEncodings(bytes, text.Encoding(), pos).value_or(header.Problem));
+    return result;
+  }
+  PiecesReading(csv, header.Layout, sinks, progress)
+      .Run(pos, blankLines, std::max<std::size_t>(pieceBytes, 1), result);
+  return result;
+}
+
+// One sink for the whole text.
+class WholeSink : public CsvPieceSink {
+ public:
+  explicit WholeSink(const CsvRowSink& sink) : sink_(sink) {}
+  void Row(const CsvRow& row, CsvIssues& problems) override {
+    if (sink_) sink_(row, problems);
+  }
+
+ private:
+  const CsvRowSink& sink_;
 };
 
 }  // namespace
@@ -301,6 +463,12 @@ std::int64_t MostBanksIn(std::string_view bytes) {
 }
 
 CsvReading ReadBankCsv(std::string_view bytes, const CsvRowSink& sink, Progress* progress) {
-  Reader reader(sink, progress);
-  return reader.Run(bytes);
+  CsvPieceSinks sinks;
+  sinks.Make = [&](std::string_view) { return std::make_unique<WholeSink>(sink); };
+  return Read(bytes, sinks, progress, std::string_view::npos);
+}
+
+CsvReading ReadBankCsvInPieces(std::string_view bytes, const CsvPieceSinks& sinks,
+                               Progress* progress, std::size_t pieceBytes) {
+  return Read(bytes, sinks, progress, pieceBytes);
 }

@@ -12,3 +12,7 @@ void AppendCsvHeader(std::string& csv);
 // spreadsheet splitting at any of the usual separators keeps it in its cell.
 void AppendCsvRow(std::string& csv, std::string_view name, std::string_view address,
                   std::string_view status, std::int32_t percent, std::int32_t capital);
+
+// The same row from texts in Windows-1251, decoded on the way in place.
+void AppendCsvRowCp1251(std::string& csv, std::string_view name, std::string_view address,
+                        std::string_view status, std::int32_t percent, std::int32_t capital);

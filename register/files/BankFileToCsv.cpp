@@ -15,7 +15,11 @@ std::size_t BankFileToCsv(std::string_view bankFile, std::string& csv) {
 
 void AppendRecordsAsCsv(std::string_view records, std::string& csv) {
   for (std::size_t at = 0; at + bank_record::kSize <= records.size(); at += bank_record::kSize) {
-    const bank_record::Fields bank = bank_record::Decode(records.data() + at);
-    AppendCsvRow(csv, bank.Name, bank.Address, bank.Status, bank.Percent, bank.Capital);
+    const char* record = records.data() + at;
+    AppendCsvRowCp1251(csv, bank_record::TextBytes(record, bank_record::kName),
+                       bank_record::TextBytes(record, bank_record::kAddress),
+                       bank_record::TextBytes(record, bank_record::kStatus),
+                       bank_record::IntegerAt(record, bank_record::kPercentOffset),
+                       bank_record::IntegerAt(record, bank_record::kCapitalOffset));
   }
 }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "TaskCrew.h"
 #include "Text.h"
 
 namespace {
@@ -40,6 +42,39 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
   }
   if (at < bytes.size()) AppendUtf8(out, 0xFFFD);
   return out;
+}
+
+// Checked in pieces on every core: a large file is nearly all of the time
+// a load spends before its rows.
+constexpr std::size_t kCheckPiece = std::size_t{8} << 20;
+
+// The offsets where the pieces begin: none inside a character, since each
+// is moved back to a byte that is no continuation byte (four of those in a
+// row are wrong wherever the cut falls).
+std::size_t FirstNonUtf8OnAllCores(std::string_view bytes) {
+  std::vector<std::size_t> starts{0};
+  for (std::size_t p = kCheckPiece; p < bytes.size(); p += kCheckPiece) {
+    std::size_t start = p;
+    for (int back = 0; back < 3 && (static_cast<unsigned char>(bytes[start]) & 0xC0) == 0x80;
+         ++back)
+      --start;
+    if (start > starts.back()) starts.push_back(start);
+  }
+  starts.push_back(bytes.size());
+  const std::size_t count = starts.size() - 1;
+  std::vector<std::size_t> found(count, std::string_view::npos);
+  TaskCrew crew(
+      count,
+      [&](std::size_t k) {
+        const std::size_t at = FirstNonUtf8(bytes.substr(starts[k], starts[k + 1] - starts[k]));
+        if (at != std::string_view::npos) found[k] = starts[k] + at;
+      },
+      TaskCrew::OtherCores());
+  for (std::size_t k = 0; k < count; ++k) {
+    crew.WaitFor(k, {});
+    if (found[k] != std::string_view::npos) return found[k];
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace
@@ -81,7 +116,7 @@ CsvText::CsvText(std::string_view bytes) {
     return;
   }
   if (StartsWith(bytes, kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
-  if (FirstNonUtf8(bytes) == std::string_view::npos) {
+  if (FirstNonUtf8OnAllCores(bytes) == std::string_view::npos) {
     text_ = bytes;
     return;
   }

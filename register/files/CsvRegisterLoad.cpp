@@ -1,8 +1,11 @@
 #include "CsvRegisterLoad.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "BankCsvReader.h"
 #include "BankFields.h"
@@ -20,10 +23,65 @@ namespace {
 // Problems shown in the box; the rest are counted.
 constexpr std::size_t kShownInBox = 10;
 
+// The banks of one piece of the file, their texts already in the code page,
+// packed into one buffer that is used again for a later piece: building a
+// register per piece would touch fresh memory for each, and a page fault
+// costs more than the work.
+class PieceBanks : public CsvPieceSink {
+ public:
+  explicit PieceBanks(std::string packed) : Packed(std::move(packed)) { Packed.clear(); }
+
+  void Row(const CsvRow& row, CsvIssues& problems) override {
+    const std::string_view texts[3] = {row.Name, row.Address, row.Status};
+    for (std::size_t f = 0; f < 3; ++f) {
+      encoded_[f].clear();
+      const std::size_t at = EncodeCp1251Exact(texts[f], encoded_[f]);
+      if (at == std::string_view::npos) continue;
+      bank_record::TextFit fit;
+      fit.Problem = bank_record::TextFit::NotInCodePage;
+      fit.At = at;
+      problems.Add(row.Line, bank_fields::kTitles[f],
+                   TextFitMessage(fit, bank_fields::kAreas[f], texts[f]));
+    }
+    if (!problems.Empty() || !row.NumbersRead) return;
+    const Head head{static_cast<std::uint32_t>(encoded_[0].size()),
+                    static_cast<std::uint32_t>(encoded_[1].size()),
+                    static_cast<std::uint32_t>(encoded_[2].size()), row.Percent, row.Capital};
+    Packed.append(reinterpret_cast<const char*>(&head), sizeof head);
+    for (const std::string& text : encoded_) Packed += text;
+  }
+
+  // Adds the packed banks to the register, in their order.
+  void AddTo(BanksStorage& storage) const {
+    std::size_t at = 0;
+    while (at < Packed.size()) {
+      Head head;
+      std::memcpy(&head, Packed.data() + at, sizeof head);
+      at += sizeof head;
+      const std::string_view name(Packed.data() + at, head.Name);
+      const std::string_view address(name.data() + head.Name, head.Address);
+      const std::string_view status(address.data() + head.Address, head.Status);
+      at += std::size_t{head.Name} + head.Address + head.Status;
+      // Kept in the code page, as a bank file's banks are: half the bytes of
+      // Cyrillic UTF-8, and a bank file is saved from them by copying.
+      storage.AddCp1251(name, address, status, head.Percent, head.Capital);
+    }
+  }
+
+  std::string Packed;
+
+ private:
+  struct Head {
+    std::uint32_t Name, Address, Status;
+    std::int32_t Percent, Capital;
+  };
+  std::string encoded_[3];
+};
+
 }  // namespace
 
 CsvLoadResult LoadFromCsvFile(BanksStorage& storage, const std::filesystem::path& file,
-                              Progress* progress) {
+                              Progress* progress, std::size_t pieceBytes) {
   CsvLoadResult result;
   {
     // Opened as the bank-file loader opens, so that the same files are
@@ -47,23 +105,28 @@ CsvLoadResult LoadFromCsvFile(BanksStorage& storage, const std::filesystem::path
   // Built aside, so that a problem or a cancel leaves the register whole.
   BanksStorage loaded(0);
   loaded.Reserve(MostBanksIn(bytes));
-  std::string encoded;
-  const auto sink = [&](const CsvRow& row, CsvIssues& problems) {
-    const std::string_view texts[3] = {row.Name, row.Address, row.Status};
-    for (std::size_t f = 0; f < 3; ++f) {
-      encoded.clear();
-      const std::size_t at = EncodeCp1251Exact(texts[f], encoded);
-      if (at == std::string_view::npos) continue;
-      bank_record::TextFit fit;
-      fit.Problem = bank_record::TextFit::NotInCodePage;
-      fit.At = at;
-      problems.Add(row.Line, bank_fields::kTitles[f],
-                   TextFitMessage(fit, bank_fields::kAreas[f], texts[f]));
+  std::vector<std::string> spare;
+  std::mutex spareMutex;
+  CsvPieceSinks sinks;
+  sinks.Make = [&](std::string_view piece) -> std::unique_ptr<CsvPieceSink> {
+    std::string packed;
+    {
+      const std::lock_guard<std::mutex> lock(spareMutex);
+      if (!spare.empty()) {
+        packed = std::move(spare.back());
+        spare.pop_back();
+      }
     }
-    if (problems.Empty() && row.NumbersRead)
-      loaded.Add(row.Name, row.Address, row.Status, row.Percent, row.Capital);
+    packed.reserve(piece.size());
+    return std::make_unique<PieceBanks>(std::move(packed));
   };
-  CsvReading reading = ReadBankCsv(bytes, sink, progress);
+  sinks.Take = [&](CsvPieceSink& sink, std::int64_t, const CsvIssues& problems) {
+    auto& piece = static_cast<PieceBanks&>(sink);
+    if (problems.Empty()) piece.AddTo(loaded);
+    const std::lock_guard<std::mutex> lock(spareMutex);
+    spare.push_back(std::move(piece.Packed));
+  };
+  CsvReading reading = ReadBankCsvInPieces(bytes, sinks, progress, pieceBytes);
   result.ProblemCount = reading.Problems.Count;
   result.Problems = std::move(reading.Problems.First);
   if (result.ProblemCount != 0) return result;

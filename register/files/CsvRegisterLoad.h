@@ -2,6 +2,7 @@
 // The register filled from a CSV file, as "Загрузить" does it for a name
 // ending in .csv: the same reader as bankfile from-csv, but texts of any
 // length are kept, since the register has no rooms.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -26,10 +27,12 @@ struct CsvLoadResult {
 // register's Windows-1251; a character that it lacks is a problem. While
 // reading, progress is reported; Cancelled thrown through ReportProgress
 // leaves the register unchanged. A file that cannot be read throws IoError,
-// as LoadFromFile's read errors do.
+// as LoadFromFile's read errors do. A large file is read in pieces of
+// about `pieceBytes` on all cores.
 [[nodiscard]] CsvLoadResult LoadFromCsvFile(BanksStorage& storage,
                                             const std::filesystem::path& file,
-                                            Progress* progress = nullptr);
+                                            Progress* progress = nullptr,
+                                            std::size_t pieceBytes = std::size_t{2} << 20);
 
 // The Warning box's text for a failed load: the first few problems (line,
 // field, reason) and how many there are in all.

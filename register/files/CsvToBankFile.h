@@ -1,6 +1,7 @@
 #pragma once
 // Banks from CSV into bank-file records, for bankfile from-csv: the texts
 // must have every character in Windows-1251 and fit their rooms.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,7 +27,11 @@ using AcceptedRow = std::function<void(const bank_record::Fields&)>;
 // With `flush`, the records are handed to it piece by piece while no error
 // has been found yet (and leave Records); a caller writing them must drop
 // what it wrote when Errors ends up non-empty.
+//
+// A large CSV is read in pieces of about `pieceBytes` on all cores;
+// `accepted` and `flush` are called on the calling thread, in file order.
 using RecordsFlush = std::function<void(std::string_view records)>;
 [[nodiscard]] CsvBanks BanksFromCsv(std::string_view csv, bool cut,
                                     const AcceptedRow& accepted = {},
-                                    const RecordsFlush& flush = {});
+                                    const RecordsFlush& flush = {},
+                                    std::size_t pieceBytes = std::size_t{2} << 20);

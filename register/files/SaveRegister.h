@@ -44,3 +44,10 @@ std::string RegisterAsCsv(const BanksStorage& storage);
 // as it was and nothing beside it.
 void SaveRegister(const BanksStorage& storage, const std::filesystem::path& file,
                   RegisterFormat format, Progress* progress = nullptr);
+
+// Saves a bank file as SaveRegister does, in one pass, when every text fits
+// it as it is. At the first text that does not, nothing more is written
+// (the old file stays, and nothing beside it) and the rest are only
+// counted: the result is what FindUnfitTexts gives, Count 0 when saved.
+UnfitTexts SaveRegisterIfFits(const BanksStorage& storage, const std::filesystem::path& file,
+                              Progress* progress = nullptr);

@@ -77,16 +77,22 @@ bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage) {
     const bool csv =
         QFileInfo(choice->File).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
     const RegisterFormat format = csv ? RegisterFormat::Csv : RegisterFormat::BankFile;
+    const std::string file = QFile::encodeName(choice->File).toStdString();
     if (format == RegisterFormat::BankFile) {
+      // One pass when every text fits, as is usual; otherwise the question first.
       UnfitTexts unfit;
       {
         ProgressDialog progress(parent, kSaving);
-        unfit = FindUnfitTexts(storage, &progress);
+        unfit = SaveRegisterIfFits(storage, file, &progress);
       }
-      if (unfit.Count > 0 && !AskQuestion(CutQuestion(unfit))) return;
+      if (unfit.Count == 0) {
+        written = true;
+        return;
+      }
+      if (!AskQuestion(CutQuestion(unfit))) return;
     }
     ProgressDialog progress(parent, kSaving);
-    SaveRegister(storage, QFile::encodeName(choice->File).toStdString(), format, &progress);
+    SaveRegister(storage, file, format, &progress);
     written = true;
     AddRecentFile(parent, choice->File);
   });

@@ -252,8 +252,8 @@ TEST_F(LongCommands, NoticeDuringLongWorkShowsWithoutTheDialog) {
 }
 
 // "Сохранить как…" names its work in the dialog. "Отмена" leaves the old
-// file as it was and nothing beside it; without it, the check of the texts
-// and the writing each show the dialog, and the file is written.
+// file as it was and nothing beside it; without it, the one pass that checks
+// the texts as it writes them shows the dialog, and the file is written.
 TEST_F(LongCommands, CancelledSaveKeepsTheOldFile) {
   const std::vector<BankRecord> banks = ManyBanks(60000);
   WriteBankFile(dir_ / "Many.txt", banks);
@@ -290,7 +290,7 @@ TEST_F(LongCommands, CancelledSaveKeepsTheOldFile) {
   DialogWatch watch(&form_, false);
   save->trigger();
   SetSaveFileDialogHandler(previous);
-  EXPECT_EQ(watch.Dialogs().size(), 2u);
+  EXPECT_EQ(watch.Dialogs().size(), 1u);
   std::vector<BankRecord> saved;
   for (const BankRecord& bank : banks)
     saved.push_back({"Банк", "Центр", "Частный", bank.Percent, bank.Capital});

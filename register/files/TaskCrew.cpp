@@ -1,0 +1,86 @@
+#include "TaskCrew.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+TaskCrew::TaskCrew(std::size_t count, std::function<void(std::size_t)> run, unsigned helpers,
+                   std::size_t ahead)
+    : run_(std::move(run)),
+      ahead_(std::max<std::size_t>(ahead, 1)),
+      done_(count, 0),
+      failed_(count) {
+  const std::size_t wanted = std::min<std::size_t>(helpers, count > 0 ? count - 1 : 0);
+  try {
+    for (std::size_t i = 0; i < wanted; ++i) helpers_.emplace_back([this] { Help(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the caller does the rest of the work.
+  }
+}
+
+TaskCrew::~TaskCrew() {
+  Stop();
+  for (std::thread& helper : helpers_) helper.join();
+}
+
+unsigned TaskCrew::OtherCores() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 1 ? cores - 1 : 0;
+}
+
+bool TaskCrew::RunNext(std::unique_lock<std::mutex>& lock) {
+  if (stop_ || next_ == done_.size() || next_ >= front_ + ahead_) return false;
+  const std::size_t task = next_++;
+  lock.unlock();
+  std::exception_ptr failure;
+  try {
+    run_(task);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  lock.lock();
+  failed_[task] = failure;
+  done_[task] = 1;
+  changed_.notify_all();
+  return true;
+}
+
+void TaskCrew::Help() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!stop_ && next_ < done_.size()) {
+    if (!RunNext(lock)) changed_.wait(lock);
+  }
+}
+
+void TaskCrew::WaitFor(std::size_t task, const std::function<void()>& waiting) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (stop_ && task >= next_) throw std::logic_error("TaskCrew: waiting for a stopped task");
+  if (task > front_) {
+    front_ = task;
+    changed_.notify_all();
+  }
+  while (!done_[task]) {
+    if (RunNext(lock)) continue;
+    changed_.wait_for(lock, std::chrono::milliseconds(5));
+    if (done_[task]) break;
+    if (waiting) {
+      lock.unlock();
+      waiting();
+      lock.lock();
+    }
+  }
+  if (failed_[task]) std::rethrow_exception(failed_[task]);
+}
+
+void TaskCrew::Stop() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  stop_ = true;
+  changed_.notify_all();
+}
+
+bool TaskCrew::Stopping() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return stop_;
+}

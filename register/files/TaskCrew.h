@@ -1,0 +1,54 @@
+#pragma once
+// Numbered tasks run on every core: helper threads take them in order, and
+// the calling thread takes its share while it waits for a result, so that
+// it can use the results in order as they come and stay the one thread that
+// reports progress. No task starts more than a few ahead of the one waited
+// for, so that results waiting to be used stay few.
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class TaskCrew {
+ public:
+  // `run(task)` is called once for each task from 0 to count - 1, on any of
+  // the threads; at most `helpers` threads beside the caller's, and no task
+  // `ahead` or more past the one waited for.
+  TaskCrew(std::size_t count, std::function<void(std::size_t)> run, unsigned helpers,
+           std::size_t ahead = 8);
+  // Stops the tasks not yet started and waits for those running.
+  ~TaskCrew();
+  TaskCrew(const TaskCrew&) = delete;
+  TaskCrew& operator=(const TaskCrew&) = delete;
+
+  // One helper per core beside the caller's.
+  static unsigned OtherCores();
+
+  // Returns when `task` is done, running tasks here meanwhile and calling
+  // `waiting` every few milliseconds while only helpers work. What the task
+  // threw is thrown here; so is what `waiting` throws.
+  void WaitFor(std::size_t task, const std::function<void()>& waiting);
+  // Tasks not yet started will not run.
+  void Stop();
+  // Whether a running task should give up: its result will not be used.
+  bool Stopping() const;
+
+ private:
+  // Runs the next task when one may start; false when none may.
+  bool RunNext(std::unique_lock<std::mutex>& lock);
+  void Help();
+
+  const std::function<void(std::size_t)> run_;
+  const std::size_t ahead_;
+  std::vector<char> done_;
+  std::vector<std::exception_ptr> failed_;
+  std::size_t next_ = 0;
+  std::size_t front_ = 0;  // the task waited for
+  bool stop_ = false;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::thread> helpers_;
+};
