@@ -49,5 +49,6 @@ void SaveRegister(const BanksStorage& storage, const std::filesystem::path& file
 // it as it is. At the first text that does not, nothing more is written
 // (the old file stays, and nothing beside it) and the rest are only
 // counted: the result is what FindUnfitTexts gives, Count 0 when saved.
-UnfitTexts SaveRegisterIfFits(const BanksStorage& storage, const std::filesystem::path& file,
-                              Progress* progress = nullptr);
+[[nodiscard]] UnfitTexts SaveRegisterIfFits(const BanksStorage& storage,
+                                            const std::filesystem::path& file,
+                                            Progress* progress = nullptr);
