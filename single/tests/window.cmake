@@ -26,3 +26,10 @@ add_test(NAME ledgeone_orca
 # One screen reader at a time: each needs the processor in time for its
 # answers to the key events.
 set_tests_properties(ledgeone_orca PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK screen_reader)
+
+# The creation read the same way every time: the steps up to the name box,
+# five times over, each with a fresh Ledgeone under the same Orca.
+add_test(NAME ledgeone_orca_create
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/support/orca-speech.sh $<TARGET_FILE:Ledgeone>
+    ${CMAKE_CURRENT_SOURCE_DIR}/orca_create_steps.txt . 5)
+set_tests_properties(ledgeone_orca_create PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 340 RESOURCE_LOCK screen_reader)
