@@ -152,15 +152,18 @@ said_since() {
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 # matches PATTERN...: the speech so far matches every pattern as it must.
+# grep reads a here-string, not a pipe: grep -q leaves at its first match, and
+# a writer that is still writing (bash writes line by line) would end with
+# SIGPIPE, which pipefail takes for the pipeline's failure.
 matches() {
   local pattern
   for pattern in "$@"; do
     if [ "${pattern:0:1}" = "!" ]; then
-      echo "$speech" | grep -Eq -- "${pattern:1}" && return 1
+      grep -Eq -- "${pattern:1}" <<<"$speech" && return 1
     elif [ "${pattern:0:1}" = "=" ]; then
-      [ "$(echo "$speech" | grep -Ec -- "${pattern:1}")" = 1 ] || return 1
+      [ "$(grep -Ec -- "${pattern:1}" <<<"$speech")" = 1 ] || return 1
     else
-      echo "$speech" | grep -Eq -- "$pattern" || return 1
+      grep -Eq -- "$pattern" <<<"$speech" || return 1
     fi
   done
   return 0
@@ -191,7 +194,7 @@ for ((round = 1; round <= runs; round++)); do
             xdotool key --clearmodifiers "$press"
             sleep 0.5
             wait_for 10 quiet
-            said_since "$mark" | grep -Eq -- "$target" && break
+            grep -Eq -- "$target" <<<"$(said_since "$mark")" && break
           done
           ;;
         *) xdotool key --clearmodifiers "$key" ;;
