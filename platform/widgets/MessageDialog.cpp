@@ -13,7 +13,7 @@
 
 namespace {
 
-// QMessageBox settles its size only while being shown, so it is centred then.
+// Centred as it shows, since QMessageBox settles its size only then.
 class CentredMessageBox : public QMessageBox {
  protected:
   void showEvent(QShowEvent* event) override {
@@ -23,6 +23,11 @@ class CentredMessageBox : public QMessageBox {
       frame.moveCenter(screen->availableGeometry().center());
       move(frame.topLeft());
     }
+  }
+  // Held before the box hides, so that the focus's way back is held too.
+  void done(int result) override {
+    HoldFocusReports();
+    QMessageBox::done(result);
   }
 };
 
@@ -74,7 +79,6 @@ void InstallMessageDialogs(const QString& applicationTitle) {
     box.setWindowModality(Qt::ApplicationModal);
     QWidget* from = QApplication::activeWindow();
     ReleaseFocusReports();
-    QObject::connect(&box, &QDialog::finished, [] { HoldFocusReports(); });
     box.exec();
     AwaitActive(from);
     ReleaseFocusReportsLater();
