@@ -13,7 +13,7 @@
 
 namespace {
 
-// Centred as it shows, since QMessageBox settles its size only then.
+// QMessageBox settles its size only while being shown, so it is centred then.
 class CentredMessageBox : public QMessageBox {
  protected:
   void showEvent(QShowEvent* event) override {
@@ -23,11 +23,6 @@ class CentredMessageBox : public QMessageBox {
       frame.moveCenter(screen->availableGeometry().center());
       move(frame.topLeft());
     }
-  }
-  // Held before the box hides, so that the focus's way back is held too.
-  void done(int result) override {
-    HoldFocusReports();
-    QMessageBox::done(result);
   }
 };
 
@@ -79,6 +74,10 @@ void InstallMessageDialogs(const QString& applicationTitle) {
     box.setWindowModality(Qt::ApplicationModal);
     QWidget* from = QApplication::activeWindow();
     ReleaseFocusReports();
+    // From the answer on, before the window can have the focus back: a
+    // button (Enter, Escape, a click) or the window's close button.
+    QObject::connect(&box, &QMessageBox::buttonClicked, [] { HoldFocusReports(); });
+    QObject::connect(&box, &QDialog::finished, [] { HoldFocusReports(); });
     box.exec();
     AwaitActive(from);
     ReleaseFocusReportsLater();
