@@ -2,15 +2,14 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextBoundaryFinder>
-#include <QTimer>
 #include <algorithm>
+
+#include "FocusReports.h"
 
 namespace {
 
@@ -218,36 +217,14 @@ class EditAccessible : public QAccessibleWidget,
   }
 };
 
-// A line edit selects its text as it takes the focus, and Qt reports the
-// selection before the focus: Orca then reads the value twice, for the
-// selection and for the focus. Reported once more after the focus, the
-// selection's first report is dropped by Orca as outdated and the second
-// tells it nothing new: the box is read once, selection included.
-class SelectionAfterFocus : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* object, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn && QAccessible::isActive() && IsOurs(object)) {
-      auto* edit = static_cast<QLineEdit*>(object);
-      QTimer::singleShot(0, edit, [edit] {
-        if (!edit->hasFocus() || !edit->hasSelectedText()) return;
-        QAccessibleTextSelectionEvent again(edit, edit->selectionStart(), edit->selectionEnd());
-        again.setCursorPosition(edit->cursorPosition());
-        QAccessible::updateAccessibility(&again);
-      });
-    }
-    return false;
-  }
-  static bool IsOurs(QObject* object) {
-    // A spin box reads its own editor; Qt leaves that editor out too.
-    return qobject_cast<QLineEdit*>(object) &&
-           object->objectName() != QLatin1String("qt_spinbox_lineedit");
-  }
-};
+// A spin box reads its own editor; Qt leaves that editor out too.
+bool IsOurs(QObject* object) {
+  return qobject_cast<QLineEdit*>(object) &&
+         object->objectName() != QLatin1String("qt_spinbox_lineedit");
+}
 
 QAccessibleInterface* EditFactory(const QString& className, QObject* object) {
-  if (className != QLatin1String("QLineEdit") || !SelectionAfterFocus::IsOurs(object))
-    return nullptr;
+  if (className != QLatin1String("QLineEdit") || !IsOurs(object)) return nullptr;
   return new EditAccessible(static_cast<QLineEdit*>(object));
 }
 
@@ -256,8 +233,9 @@ QAccessibleInterface* EditFactory(const QString& className, QObject* object) {
 void InstallEditAccessibility() {
   static const bool installed = [] {
     QAccessible::installFactory(EditFactory);
-    if (QCoreApplication* app = QCoreApplication::instance())
-      app->installEventFilter(new SelectionAfterFocus(app));
+    // The box's selection, which it takes with the focus, is read with the
+    // focus and not before it.
+    InstallFocusReports();
     return true;
   }();
   (void)installed;

@@ -107,8 +107,9 @@ void TForm1::Button2Click() {
     for (int row = 1; row <= 4; ++row) ui->StringGrid1->SetCells(1, row, "");
     ui->Button1->setEnabled(true);
     // Left to itself the focus would move on to "Закрыть", where the next
-    // Space would end the program; it goes to the create button instead.
-    const bool hadFocus = ui->Button2->hasFocus();
+    // Space would end the program; it goes to the create button instead,
+    // also while the window has not yet got the focus back from the box.
+    const bool hadFocus = focusWidget() == ui->Button2;
     ui->Button2->setEnabled(false);
     if (hadFocus) ui->Button1->setFocus();
   });

@@ -4,9 +4,11 @@
 # speech-dispatcher's dummy output (no sound), drives it with the keyboard
 # and checks what Orca said after each step.
 #
-#   orca-speech.sh PROGRAM STEPS [FOLDER]
+#   orca-speech.sh PROGRAM STEPS [FOLDER [RUNS]]
 #
-# PROGRAM starts in FOLDER (default: the current one). STEPS has one step a
+# PROGRAM starts in FOLDER (default: the current one). The steps run RUNS
+# times (default 1), each time with a fresh start of PROGRAM under the same
+# Orca: what Orca hears may vary with timing. STEPS has one step a
 # line, "name | keys | patterns", blank lines and lines from # on ignored:
 #   keys      xdotool key names (Tab, shift+Tab, space), type:TEXT, or
 #             find:KEY:PATTERN (KEY up to 8 times, until Orca has said
@@ -14,17 +16,19 @@
 #             system's choice); empty for the program's start
 #   patterns  ";"-separated extended regular expressions, each of which must
 #             match one of the step's utterances (one per line, without
-#             Orca's key echo); "!" before one: none may match
+#             Orca's key echo); "!" before one: none may match; "=" before
+#             one: exactly one may
 # After the last step the program must have ended with exit status 0.
 # Prints every step's speech. Exit status: 0 passed, 1 failed, 77 a tool is
 # missing (scripts/setup.sh installs them all).
 set -uo pipefail
 
-limit=170  # seconds for the whole run, start and clean-up included
+runs=${4:-1}
+limit=$((130 + 40 * runs))  # seconds for the whole run, start and clean-up included
 if [ -z "${ORCA_SPEECH_INNER:-}" ]; then
   ORCA_SPEECH_INNER=1 exec timeout -k 10 "$limit" "$0" "$@"
 fi
-[ $# -ge 2 ] || { echo "usage: $0 PROGRAM STEPS [FOLDER]"; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 PROGRAM STEPS [FOLDER [RUNS]]"; exit 2; }
 program=$(realpath "$1") steps=$(realpath "$2") folder=${3:-.}
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -146,73 +150,84 @@ said_since() {
 # Qt's accessibility bridge drops the key events still waiting for Orca's
 # answer when the program ends; its leaks are not what is checked here.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-mark=$(($(wc -l <"$log") + 1))  # what Orca says from the program's start on
-(cd "$folder" && exec env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 QT_QPA_PLATFORMTHEME= \
-  "$program") >"$run/app.log" 2>&1 &
-app=$!
-pids+=($app)
-timeout 20 xdotool search --sync --onlyvisible --pid "$app" >/dev/null 2>&1 || fail "no window within 20 s"
 
 # matches PATTERN...: the speech so far matches every pattern as it must.
+# grep reads a here-string, not a pipe: grep -q leaves at its first match, and
+# a writer that is still writing (bash writes line by line) would end with
+# SIGPIPE, which pipefail takes for the pipeline's failure.
 matches() {
   local pattern
   for pattern in "$@"; do
     if [ "${pattern:0:1}" = "!" ]; then
-      echo "$speech" | grep -Eq -- "${pattern:1}" && return 1
+      grep -Eq -- "${pattern:1}" <<<"$speech" && return 1
+    elif [ "${pattern:0:1}" = "=" ]; then
+      [ "$(grep -Ec -- "${pattern:1}" <<<"$speech")" = 1 ] || return 1
     else
-      echo "$speech" | grep -Eq -- "$pattern" || return 1
+      grep -Eq -- "$pattern" <<<"$speech" || return 1
     fi
   done
   return 0
 }
 
 status=0
-while IFS='|' read -r name keys patterns; do
-  name=$(echo "$name" | sed 's/#.*//;s/^ *//;s/ *$//')
-  [ -n "$name" ] || continue
-  IFS=';' read -ra wanted <<<"$patterns"
-  for i in "${!wanted[@]}"; do wanted[i]=$(echo "${wanted[i]}" | sed 's/^ *//;s/ *$//'); done
-  for i in "${!wanted[@]}"; do [ -n "${wanted[i]}" ] || unset 'wanted[i]'; done
-  for key in $keys; do
-    case $key in
-      type:*) xdotool type --delay 50 "${key#type:}" ;;
-      find:*)
-        IFS=: read -r _ press target <<<"$key"
-        for _ in $(seq 8); do
-          xdotool key --clearmodifiers "$press"
-          sleep 0.5
-          wait_for 10 quiet
-          said_since "$mark" | grep -Eq -- "$target" && break
-        done
-        ;;
-      *) xdotool key --clearmodifiers "$key" ;;
-    esac
-    sleep 0.3
-  done
-  # Until Orca has said what it must and gone quiet, at most 10 s.
-  for _ in $(seq 10); do
-    sleep 0.5
-    wait_for 10 quiet
-    speech=$(said_since "$mark")
-    matches "${wanted[@]}" && break
-  done
-  mark=$(($(wc -l <"$log") + 1))
-  echo "== $name:"
-  echo "$speech" | sed 's/^/   /'
-  for pattern in "${wanted[@]}"; do
-    matches "$pattern" && continue
-    if [ "${pattern:0:1}" = "!" ]; then
-      echo "FAIL: $name: said /${pattern:1}/"
-    else
-      echo "FAIL: $name: did not say /$pattern/"
-    fi
-    status=1
-  done
-done <"$steps"
+for ((round = 1; round <= runs; round++)); do
+  ((runs > 1)) && echo "=== run $round of $runs"
+  mark=$(($(wc -l <"$log") + 1))  # what Orca says from the program's start on
+  (cd "$folder" && exec env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 QT_QPA_PLATFORMTHEME= \
+    "$program") >"$run/app.log" 2>&1 &
+  app=$!
+  pids+=($app)
+  timeout 20 xdotool search --sync --onlyvisible --pid "$app" >/dev/null 2>&1 || fail "no window within 20 s"
 
-wait_for 15 eval '! kill -0 $app 2>/dev/null' || fail "the program did not end after the last step"
-wait "$app"
-code=$?
-[ "$code" = 0 ] || fail "the program ended with exit status $code"
+  while IFS='|' read -r name keys patterns; do
+    name=$(echo "$name" | sed 's/#.*//;s/^ *//;s/ *$//')
+    [ -n "$name" ] || continue
+    IFS=';' read -ra wanted <<<"$patterns"
+    for i in "${!wanted[@]}"; do wanted[i]=$(echo "${wanted[i]}" | sed 's/^ *//;s/ *$//'); done
+    for i in "${!wanted[@]}"; do [ -n "${wanted[i]}" ] || unset 'wanted[i]'; done
+    for key in $keys; do
+      case $key in
+        type:*) xdotool type --delay 50 "${key#type:}" ;;
+        find:*)
+          IFS=: read -r _ press target <<<"$key"
+          for _ in $(seq 8); do
+            xdotool key --clearmodifiers "$press"
+            sleep 0.5
+            wait_for 10 quiet
+            grep -Eq -- "$target" <<<"$(said_since "$mark")" && break
+          done
+          ;;
+        *) xdotool key --clearmodifiers "$key" ;;
+      esac
+      sleep 0.3
+    done
+    # Until Orca has said what it must and gone quiet, at most 10 s.
+    for _ in $(seq 10); do
+      sleep 0.5
+      wait_for 10 quiet
+      speech=$(said_since "$mark")
+      matches "${wanted[@]}" && break
+    done
+    mark=$(($(wc -l <"$log") + 1))
+    echo "== $name:"
+    echo "$speech" | sed 's/^/   /'
+    for pattern in "${wanted[@]}"; do
+      matches "$pattern" && continue
+      if [ "${pattern:0:1}" = "!" ]; then
+        echo "FAIL: $name: said /${pattern:1}/"
+      elif [ "${pattern:0:1}" = "=" ]; then
+        echo "FAIL: $name: did not say /${pattern:1}/ once"
+      else
+        echo "FAIL: $name: did not say /$pattern/"
+      fi
+      status=1
+    done
+  done <"$steps"
+
+  wait_for 15 eval '! kill -0 $app 2>/dev/null' || fail "the program did not end after the last step"
+  wait "$app"
+  code=$?
+  [ "$code" = 0 ] || fail "the program ended with exit status $code"
+done
 [ "$status" = 0 ] && echo "PASS"
 exit "$status"
