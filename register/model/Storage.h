@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "BankTexts.h"
 #include "BankView.h"
@@ -44,6 +45,11 @@ class BanksStorage {
   // "Никаких банкротов, сэр" when none moved. With a progress, Cancelled
   // may be thrown, the register then unchanged and no notice shown.
   void RemoveBankrupts(std::uint8_t sw, Progress* progress = nullptr);
+  // Puts the live banks into a new order: order[i] is the current position
+  // of the bank that goes to position i, a permutation of 0 .. Count() - 1.
+  // The inactive entries stay behind them. With a progress, Cancelled may
+  // be thrown, the order then unchanged.
+  void Reorder(const std::vector<std::int32_t>& order, Progress* progress = nullptr);
 
   // The number of entries, inactive ones included.
   std::int64_t Length() const;

@@ -1,0 +1,216 @@
+#include "ColumnSort.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "BothCores.h"
+#include "CollationKeys.h"
+#include "DistinctTexts.h"
+#include "PageArray.h"
+#include "Progress.h"
+#include "StableOrder.h"
+#include "Storage.h"
+
+namespace {
+
+// A bank's key and its present position: the items that the stable radix
+// sort moves, small so that its sweeps stay quick.
+struct Keyed {
+  std::uint32_t Key;
+  std::int32_t Position;
+};
+
+constexpr std::int32_t kBlock = 1 << 14;
+// How far ahead a bank's texts are asked for: they lie anywhere after a sort.
+constexpr std::int32_t kAhead = 24;
+
+std::string_view TextOf(const BankTexts::Stored& texts, SortColumn column) {
+  switch (column) {
+    case SortColumn::Name:
+      return texts.Name;
+    case SortColumn::Address:
+      return texts.Address;
+    default:
+      return texts.Status;
+  }
+}
+
+bool IsText(SortColumn column) {
+  return column == SortColumn::Name || column == SortColumn::Address ||
+         column == SortColumn::Status;
+}
+
+// The range of `part` of `parts` over n items.
+std::pair<std::int64_t, std::int64_t> PartOf(std::int64_t n, int part, int parts) {
+  return {n * part / parts, n * (part + 1) / parts};
+}
+
+// The key of one distinct text, with its first eight bytes in order as a
+// number: most comparisons end there.
+struct KeyRef {
+  std::uint64_t Head;
+  const char* Key;
+  std::uint32_t Id;
+};
+
+bool Before(const KeyRef& a, const KeyRef& b) {
+  if (a.Head != b.Head) return a.Head < b.Head;
+  return std::strcmp(a.Key, b.Key) < 0;
+}
+
+bool Same(const KeyRef& a, const KeyRef& b) {
+  return a.Head == b.Head && std::strcmp(a.Key, b.Key) == 0;
+}
+
+std::uint64_t HeadOf(const char* key) {
+  std::uint64_t head = 0;
+  for (int i = 0; i < 8; ++i) {
+    const auto byte = static_cast<unsigned char>(key[i]);
+    head |= std::uint64_t{byte} << (56 - 8 * i);
+    if (byte == 0) break;
+  }
+  return head;
+}
+
+// Gives every bank (items[i].Key) the rank of its text among the distinct
+// texts, texts equal by the collation sharing one, reversed when
+// descending. Each part gathers the distinct texts of its banks, the first
+// part's table then takes in the others', and the parts share the keys'
+// computation and their sorting. Reports work.Done up to 3n.
+void RankTexts(const BanksStorage& banks, SortColumn column, bool descending, Keyed* items,
+               std::int32_t n, int parts, SharedWork& work, Progress* progress) {
+  std::vector<DistinctTexts> tables(static_cast<std::size_t>(parts));
+  RunParts(parts, work, progress, [&](int part) {
+    const auto [begin, end] = PartOf(n, part, parts);
+    DistinctTexts& table = tables[static_cast<std::size_t>(part)];
+    for (std::int64_t start = begin; start < end && !work.Stopped(); start += kBlock) {
+      const std::int64_t stop = std::min(end, start + kBlock);
+      for (std::int64_t i = start; i < stop; ++i) {
+        banks.Prefetch(static_cast<std::int32_t>(i + kAhead));
+        const BankTexts::Stored texts = banks.Item(static_cast<std::int32_t>(i)).Texts();
+        items[i] =
+            Keyed{table.Find(TextOf(texts, column), texts.Utf8), static_cast<std::int32_t>(i)};
+      }
+      work.Add(stop - start);
+    }
+  });
+
+  // The numbers of the other parts' texts in the first table.
+  DistinctTexts& all = tables[0];
+  std::vector<std::vector<std::uint32_t>> renumber(static_cast<std::size_t>(parts));
+  RunParts(1, work, progress, [&](int) {
+    for (int part = 1; part < parts && !work.Stopped(); ++part) {
+      const DistinctTexts& table = tables[static_cast<std::size_t>(part)];
+      auto& ids = renumber[static_cast<std::size_t>(part)];
+      ids.resize(table.Count());
+      for (std::uint32_t id = 0; id < table.Count(); ++id) {
+        const DistinctTexts::Text& t = table[id];
+        ids[id] = all.Find(t.View(), t.Utf8, t.Hash);
+      }
+    }
+  });
+
+  const std::uint32_t distinct = all.Count();
+  std::vector<std::string> keys(static_cast<std::size_t>(parts));
+  std::vector<std::uint64_t> keyAt(distinct);
+  RunParts(parts, work, progress, [&](int part) {
+    CollationKeys collation;
+    const auto [begin, end] = PartOf(distinct, part, parts);
+    std::string& bytes = keys[static_cast<std::size_t>(part)];
+    for (std::int64_t id = begin; id < end && !work.Stopped(); ++id) {
+      keyAt[static_cast<std::size_t>(id)] = bytes.size();
+      const DistinctTexts::Text& t = all[static_cast<std::uint32_t>(id)];
+      collation.Append(t.View(), t.Utf8, bytes);
+      if ((id & 1023) == 1023) work.Add(std::int64_t{1024} * n / distinct);
+    }
+  });
+  work.Done = std::int64_t{2} * n;
+
+  // The distinct texts in key order: sorted in parts, then merged.
+  std::vector<KeyRef> sorted(distinct);
+  std::vector<std::uint32_t> rank(distinct);
+  RunParts(parts, work, progress, [&](int part) {
+    const auto [begin, end] = PartOf(distinct, part, parts);
+    const std::string& bytes = keys[static_cast<std::size_t>(part)];
+    for (std::int64_t id = begin; id < end; ++id) {
+      const char* key = bytes.data() + keyAt[static_cast<std::size_t>(id)];
+      sorted[static_cast<std::size_t>(id)] =
+          KeyRef{HeadOf(key), key, static_cast<std::uint32_t>(id)};
+    }
+    std::sort(sorted.begin() + begin, sorted.begin() + end, Before);
+  });
+  RunParts(1, work, progress, [&](int) {
+    for (int part = 1; part < parts; ++part) {
+      const auto [begin, end] = PartOf(distinct, part, parts);
+      std::inplace_merge(sorted.begin(), sorted.begin() + begin, sorted.begin() + end, Before);
+    }
+    std::uint32_t r = 0;
+    for (std::uint32_t k = 0; k < distinct; ++k) {
+      if (k > 0 && !Same(sorted[k - 1], sorted[k])) ++r;
+      rank[sorted[k].Id] = r;
+    }
+    if (descending)
+      for (std::uint32_t& v : rank) v = r - v;
+  });
+
+  RunParts(parts, work, progress, [&](int part) {
+    const auto [begin, end] = PartOf(n, part, parts);
+    const std::vector<std::uint32_t>& ids = renumber[static_cast<std::size_t>(part)];
+    for (std::int64_t start = begin; start < end && !work.Stopped(); start += kBlock) {
+      const std::int64_t stop = std::min(end, start + kBlock);
+      for (std::int64_t i = start; i < stop; ++i) {
+        const std::uint32_t id = part == 0 ? items[i].Key : ids[items[i].Key];
+        items[i].Key = rank[id];
+      }
+      work.Add(stop - start);
+    }
+  });
+}
+
+// Keys of the numbers: the sign bit flipped maps signed order to unsigned,
+// the complement makes it descending.
+void KeyNumbers(const BanksStorage& banks, SortColumn column, bool descending, Keyed* items,
+                std::int32_t n, std::int64_t total, Progress* progress) {
+  for (std::int32_t start = 0; start < n; start += kBlock) {
+    const std::int32_t stop = std::min(n, start + kBlock);
+    for (std::int32_t i = start; i < stop; ++i) {
+      const BankView bank = banks.Item(i);
+      const std::int32_t value =
+          column == SortColumn::Percent ? bank.GetPercent() : bank.GetCapital();
+      const std::uint32_t key = static_cast<std::uint32_t>(value) ^ 0x80000000u;
+      items[i] = Keyed{descending ? ~key : key, i};
+    }
+    ReportProgress(progress, std::int64_t{3} * stop, total);
+  }
+}
+
+}  // namespace
+
+std::vector<std::int32_t> ColumnOrder(const BanksStorage& banks, SortColumn column, bool descending,
+                                      Progress* progress) {
+  const std::int32_t n = banks.Count();
+  std::vector<std::int32_t> order;
+  if (n == 0) return order;
+  SharedWork work;
+  work.Total = std::int64_t{3} * n + stable_order::Steps(n) + n;
+  PageArray<Keyed> sorted;
+  {
+    PageArray<Keyed> items;
+    Keyed* const keyed = items.extend(static_cast<std::size_t>(n));
+    if (IsText(column)) {
+      RankTexts(banks, column, descending, keyed, n, std::min(CoreCount(), 2), work, progress);
+      // A part that saw the stop has left its work unfinished.
+      if (work.Stopped()) throw Cancelled();
+    } else {
+      KeyNumbers(banks, column, descending, keyed, n, work.Total, progress);
+    }
+    std::int64_t done = std::int64_t{3} * n;
+    stable_order::StableSortInto(
+        keyed, static_cast<std::size_t>(n), sorted, [](const Keyed& k) { return k.Key; }, progress,
+        done, work.Total);
+  }
+  order.resize(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = sorted[i].Position;
+  ReportProgress(progress, work.Total, work.Total);
+  return order;
+}
