@@ -64,6 +64,7 @@
 #include "Bank_Z.h"
 #include "Banks_main.h"
 #include "CatchFile.h"
+#include "ColumnSortBench.h"
 #include "CsvRegisterLoad.h"
 #include "EventGaps.h"
 #include "FileBytes.h"
@@ -735,6 +736,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc == 4 && std::strcmp(argv[1], "--e2e") == 0)
     return RunEndToEnd(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
+  if (argc == 4 && std::strcmp(argv[1], "--column-sort") == 0)
+    return RunColumnSortWindow(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
+  // The sort by a column's title and its references alone, for a file
+  // written with --write.
+  if (argc == 4 && std::strcmp(argv[1], "--column-sort-figures") == 0)
+    return RunColumnSortFigures(argv[0], argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
   if (argc == 4 && std::strcmp(argv[1], "--gaps") == 0)
     return RunEventGaps(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
   // The bench's file alone, for profiling a run of --e2e by hand.
@@ -777,6 +784,7 @@ int main(int argc, char** argv) {
                    std::to_string(banks));
   };
   const Figures gaps10 = gapsOf(data.file10m, kTenMillion);
+  const int columnSort = RunColumnSortFigures(argv[0], data.file10m.string(), kTenMillion);
   fs::remove(data.file10m);
   const fs::path fileGaps = data.dir / "BanksGaps.txt";
   std::fprintf(stderr, "writing %d records to %s\n", kGapsBanks, fileGaps.c_str());
@@ -857,8 +865,8 @@ int main(int argc, char** argv) {
   PrintEventGaps(gaps10, "10,000,000 banks");
   PrintEventGaps(gaps24, "24,000,000 banks");
 
-  const bool e2eOk =
-      EndToEndOk(e2e) && EndToEndOk(e2e10) && EndToEndOk(gaps10) && EndToEndOk(gaps24);
+  const bool e2eOk = EndToEndOk(e2e) && EndToEndOk(e2e10) && EndToEndOk(gaps10) &&
+                     EndToEndOk(gaps24) && columnSort == 0;
   benchmark::Shutdown();
   return e2eOk ? 0 : 1;
 }
