@@ -61,6 +61,15 @@ class BanksStorage {
   // few dozen banks ahead, and the reads wait for memory all at once.
   void Prefetch(std::int32_t i) const;
 
+  // Where bank i's texts lie in the store (0 <= i < Count()), and the texts
+  // found there. Texts stored later lie further on: a caller reading many
+  // banks' texts in the order of these offsets reads memory in order.
+  std::uint64_t TextsOffset(std::int32_t i) const {
+    return entries_[static_cast<std::size_t>(i)].Texts;
+  }
+  BankTexts::Stored TextsAt(std::uint64_t offset) const { return texts_.At(offset); }
+  std::size_t TextBytes() const { return texts_.Bytes(); }
+
   // Room for this many banks without reallocation; only a hint, so a
   // request that memory cannot meet is ignored.
   void Reserve(std::int64_t banks);

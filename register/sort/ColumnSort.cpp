@@ -1,6 +1,7 @@
 #include "ColumnSort.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "BothCores.h"
@@ -72,19 +73,30 @@ std::uint64_t HeadOf(const char* key) {
   return head;
 }
 
-// Gives every bank (items[i].Key) the rank of its text among the distinct
+// Gives every bank (items[k].Key) the rank of its text among the distinct
 // texts, texts equal by the collation sharing one, reversed when
 // descending. Each part gathers the distinct texts of its banks, the first
 // part's table then takes in the others', and the parts share the keys'
-// computation and their sorting. Reports work.Done up to 3n.
+// computation and their sorting. With `atOffsets`, items[k] holds where a
+// bank's texts lie (Key) and its position; without, item k is bank k.
+// Reports work.Done from `base` up to base + 3n.
 void RankTexts(const BanksStorage& banks, SortColumn column, bool descending, Keyed* items,
-               std::int32_t n, int parts, SharedWork& work, Progress* progress) {
+               std::int32_t n, bool atOffsets, int parts, SharedWork& work, std::int64_t base,
+               Progress* progress) {
   std::vector<DistinctTexts> tables(static_cast<std::size_t>(parts));
   RunParts(parts, work, progress, [&](int part) {
     const auto [begin, end] = PartOf(n, part, parts);
     DistinctTexts& table = tables[static_cast<std::size_t>(part)];
     for (std::int64_t start = begin; start < end && !work.Stopped(); start += kBlock) {
       const std::int64_t stop = std::min(end, start + kBlock);
+      if (atOffsets) {
+        for (std::int64_t k = start; k < stop; ++k) {
+          const BankTexts::Stored texts = banks.TextsAt(items[k].Key);
+          items[k].Key = table.Find(TextOf(texts, column), texts.Utf8);
+        }
+        work.Add(stop - start);
+        continue;
+      }
       for (std::int64_t i = start; i < stop; ++i) {
         banks.Prefetch(static_cast<std::int32_t>(i + kAhead));
         const BankTexts::Stored texts = banks.Item(static_cast<std::int32_t>(i)).Texts();
@@ -124,7 +136,7 @@ void RankTexts(const BanksStorage& banks, SortColumn column, bool descending, Ke
       if ((id & 1023) == 1023) work.Add(std::int64_t{1024} * n / distinct);
     }
   });
-  work.Done = std::int64_t{2} * n;
+  work.Done = base + std::int64_t{2} * n;
 
   // The distinct texts in key order: sorted in parts, then merged.
   std::vector<KeyRef> sorted(distinct);
@@ -192,25 +204,67 @@ std::vector<std::int32_t> ColumnOrder(const BanksStorage& banks, SortColumn colu
   std::vector<std::int32_t> order;
   if (n == 0) return order;
   SharedWork work;
-  work.Total = std::int64_t{3} * n + stable_order::Steps(n) + n;
+  // After a sort the banks' texts lie anywhere in the store, and reading
+  // them in the banks' order waits for memory at every bank. So they are
+  // read in the order they lie in, a radix sort by offset first, and each
+  // bank's rank goes back to its position afterwards.
+  const bool byOffset = IsText(column) && banks.TextBytes() <= UINT32_MAX;
+  const std::int64_t before = byOffset ? n + stable_order::Steps(n) : 0;
+  const std::int64_t after = byOffset ? n : 0;
+  work.Total = before + std::int64_t{3} * n + after + stable_order::Steps(n) + n;
+  // The banks in the order of their texts, then sorted by rank: one array
+  // for both, as fresh memory costs the kernel's clearing of every page.
   PageArray<Keyed> sorted;
   {
     PageArray<Keyed> items;
     Keyed* const keyed = items.extend(static_cast<std::size_t>(n));
     if (IsText(column)) {
-      RankTexts(banks, column, descending, keyed, n, std::min(CoreCount(), 2), work, progress);
-      // A part that saw the stop has left its work unfinished.
-      if (work.Stopped()) throw Cancelled();
+      const int parts = std::min(CoreCount(), 2);
+      if (byOffset) {
+        // Banks loaded and not yet sorted lie in the store in their order:
+        // then nothing needs moving.
+        bool inOrder = true;
+        for (std::int32_t start = 0; start < n; start += kBlock) {
+          const std::int32_t stop = std::min(n, start + kBlock);
+          for (std::int32_t i = start; i < stop; ++i) {
+            keyed[i] = Keyed{static_cast<std::uint32_t>(banks.TextsOffset(i)), i};
+            inOrder = inOrder && (i == 0 || keyed[i].Key > keyed[i - 1].Key);
+          }
+          ReportProgress(progress, stop, work.Total);
+        }
+        if (inOrder) {
+          work.Done = before;
+          RankTexts(banks, column, descending, keyed, n, true, parts, work, before, progress);
+        } else {
+          std::int64_t done = n;
+          stable_order::StableSortInto(
+              keyed, static_cast<std::size_t>(n), sorted, [](const Keyed& k) { return k.Key; },
+              progress, done, work.Total);
+          work.Done = before;
+          RankTexts(banks, column, descending, sorted.data(), n, true, parts, work, before,
+                    progress);
+          // Each rank back to its bank's position.
+          const Keyed* const ranked = sorted.data();
+          for (std::int32_t start = 0; start < n; start += kBlock) {
+            const std::int32_t stop = std::min(n, start + kBlock);
+            for (std::int32_t k = start; k < stop; ++k) keyed[ranked[k].Position] = ranked[k];
+            ReportProgress(progress, before + std::int64_t{3} * n + stop, work.Total);
+          }
+          sorted.truncate(0);
+        }
+      } else {
+        RankTexts(banks, column, descending, keyed, n, false, parts, work, 0, progress);
+      }
     } else {
       KeyNumbers(banks, column, descending, keyed, n, work.Total, progress);
     }
-    std::int64_t done = std::int64_t{3} * n;
+    std::int64_t done = before + std::int64_t{3} * n + after;
     stable_order::StableSortInto(
         keyed, static_cast<std::size_t>(n), sorted, [](const Keyed& k) { return k.Key; }, progress,
         done, work.Total);
   }
-  order.resize(static_cast<std::size_t>(n));
-  for (std::int32_t i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = sorted[i].Position;
+  order.reserve(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) order.push_back(sorted[i].Position);
   ReportProgress(progress, work.Total, work.Total);
   return order;
 }

@@ -243,14 +243,16 @@ TEST(ColumnSort, ManyBanksOverBothPartsMatchIcu) {
     else
       banks.AddCp1251(EncodeCp1251(name), "", "", 0, i);
   }
+  // Sorted first, so that the banks' texts no longer lie in their order.
+  banks.Sort(1);
   SortBy(banks, SortColumn::Name, true);
   const auto names = Column(banks, SortColumn::Name);
   for (std::size_t i = 1; i < names.size(); ++i) {
     const int c = Collate(names[i - 1], names[i]);
     ASSERT_GE(c, 0) << names[i - 1] << " before " << names[i];
-    // Equal names keep their order, which is the order of the capitals.
+    // Equal names keep their order, which is that of descending capitals.
     if (c == 0) {
-      ASSERT_LT(banks.Item(static_cast<std::int32_t>(i - 1)).GetCapital(),
+      ASSERT_GT(banks.Item(static_cast<std::int32_t>(i - 1)).GetCapital(),
                 banks.Item(static_cast<std::int32_t>(i)).GetCapital());
     }
   }
