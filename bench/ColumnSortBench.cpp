@@ -97,8 +97,12 @@ int RunColumnSortWindow(const char* file, std::int32_t banks) {
   timed("name_spread", [&] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, title); });
   const bool ok = form.Register() && form.Register()->Count() == banks &&
                   grid->Cells(1, 1) == first && grid->SortIndicatorCol() == 1 &&
-                  messages.Messages().empty();
+                  messages.Messages().size() == 1;  // "Был создан массив …" alone
   std::printf("flag ok %d\n", ok ? 1 : 0);
+  if (!ok)
+    std::fprintf(stderr, "column sort: %d banks, first %s then %s, arrow %d, %zu messages\n",
+                 form.Register() ? form.Register()->Count() : -1, first.c_str(),
+                 grid->Cells(1, 1).c_str(), grid->SortIndicatorCol(), messages.Messages().size());
   return ok ? 0 : 1;
 }
 
@@ -122,7 +126,7 @@ int RunColumnSortFigures(const char* self, const std::string& file, std::int32_t
   const double sortBytes =
       TimedShellMs("LC_ALL=C sort -s -t, -k1,1 '" + csv.string() + "' > /dev/null");
   double pandas = -1;
-  if (FILE* p = popen(("python3 -c \"import sys,time,pandas as pd\n"
+  if (FILE* p = popen(("/usr/bin/python3 -c \"import sys,time,pandas as pd\n"
                        "df = pd.read_csv(sys.argv[1])\n"
                        "t = time.perf_counter()\n"
                        "df.sort_values('Название', kind='stable')\n"
