@@ -263,8 +263,13 @@ std::vector<std::int32_t> ColumnOrder(const BanksStorage& banks, SortColumn colu
         keyed, static_cast<std::size_t>(n), sorted, [](const Keyed& k) { return k.Key; }, progress,
         done, work.Total);
   }
+  // Fresh memory too: written in reported blocks.
   order.reserve(static_cast<std::size_t>(n));
-  for (std::int32_t i = 0; i < n; ++i) order.push_back(sorted[i].Position);
+  for (std::int32_t start = 0; start < n; start += kBlock) {
+    const std::int32_t stop = std::min(n, start + kBlock);
+    for (std::int32_t i = start; i < stop; ++i) order.push_back(sorted[i].Position);
+    ReportProgress(progress, work.Total - n + stop, work.Total);
+  }
   ReportProgress(progress, work.Total, work.Total);
   return order;
 }
