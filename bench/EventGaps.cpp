@@ -142,6 +142,10 @@ int RunEventGaps(const char* file, std::int32_t banks) {
   const long registerKb = PeakKb();
   std::printf("bytes per_bank %.1f\n", registerKb * 1024.0 / banks);
   click("Button5", "Отсортировать_по_капиталу");
+  // "Название" clicked, on banks spread by the capital sort.
+  Print("Название_заголовок", watch.Measure([&] {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 0).center());
+  }));
   click("Button6", "Наибольший_процент");
   // One bankrupt, last: the removal searches every bank, then exchanges.
   edit("Edit1")->setText("банкрот");
@@ -195,9 +199,9 @@ void PrintEventGaps(const std::map<std::string, double>& figures, const char* wh
   };
   bool met = true;
   for (const char* command :
-       {"Создать", "Загрузить", "Отсортировать_по_капиталу", "Наибольший_процент",
-        "Добавить_запись", "Удалить_банкротов", "Вывести_все_банки", "Копировать", "Сохранить_как",
-        "Загрузить_сохранённый"}) {
+       {"Создать", "Загрузить", "Отсортировать_по_капиталу", "Название_заголовок",
+        "Наибольший_процент", "Добавить_запись", "Удалить_банкротов", "Вывести_все_банки",
+        "Копировать", "Сохранить_как", "Загрузить_сохранённый"}) {
     const double ms = get(std::string("ms ") + command), gap = get(std::string("gap ") + command),
                  dialog = get(std::string("dialog ") + command);
     met = met && gap >= 0 && gap <= 100 && (ms < 600 || (dialog >= 0 && dialog <= 600));

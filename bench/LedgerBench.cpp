@@ -68,6 +68,7 @@
 #include "Bank_Z.h"
 #include "Banks_main.h"
 #include "CatchFile.h"
+#include "ColumnSortBench.h"
 #include "CsvRegisterLoad.h"
 #include "EventGaps.h"
 #include "FileBytes.h"
@@ -741,6 +742,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc == 4 && std::strcmp(argv[1], "--e2e") == 0)
     return RunEndToEnd(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
+  if (argc == 4 && std::strcmp(argv[1], "--column-sort") == 0)
+    return RunColumnSortWindow(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
+  // The sort by a column's title and its references alone, for a file
+  // written with --write.
+  if (argc == 4 && std::strcmp(argv[1], "--column-sort-figures") == 0)
+    return RunColumnSortFigures(argv[0], argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
   if (argc == 4 && std::strcmp(argv[1], "--gaps") == 0)
     return RunEventGaps(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
   if (argc == 4 && std::strcmp(argv[1], "--save") == 0)
@@ -814,6 +821,7 @@ int main(int argc, char** argv) {
   if (const char* old = std::getenv("LEDGER_BENCH_OLD_BANKFILE"))
     tools10 = InChild(std::string("'") + argv[0] + "' --tools '" + data.file10m.string() + "' '" +
                       old + "'");
+  const int columnSort = RunColumnSortFigures(argv[0], data.file10m.string(), kTenMillion);
   fs::remove(data.file10m);
   const fs::path fileGaps = data.dir / "BanksGaps.txt";
   std::fprintf(stderr, "writing %d records to %s\n", kGapsBanks, fileGaps.c_str());
@@ -895,8 +903,8 @@ int main(int argc, char** argv) {
   PrintSaveAndTools(save10, tools10);
   PrintEventGaps(gaps24, "24,000,000 banks");
 
-  const bool e2eOk =
-      EndToEndOk(e2e) && EndToEndOk(e2e10) && EndToEndOk(gaps10) && EndToEndOk(gaps24);
+  const bool e2eOk = EndToEndOk(e2e) && EndToEndOk(e2e10) && EndToEndOk(gaps10) &&
+                     EndToEndOk(gaps24) && columnSort == 0;
   benchmark::Shutdown();
   return e2eOk ? 0 : 1;
 }

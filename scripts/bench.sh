@@ -5,6 +5,15 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
+# The references of the sort by a column's title: sort(1) under a Russian
+# UTF-8 locale, and pandas.
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+for p in locales python3-pandas; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$p"
+done
+locale -a | grep -qix 'ru_RU.utf8' || "${sudo[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
 cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DLEDGER_BENCH=ON >/dev/null
 cmake --build "$root/build-bench" --target ledger_bench -j"$(nproc)"

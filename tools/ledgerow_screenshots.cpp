@@ -1,7 +1,8 @@
 // Saves pictures of the real window, drawn offscreen:
 //   ledgerow_screenshots OUTPUT_FOLDER [EXAMPLES_FOLDER]
 // ledgerow-start.png at start, ledgerow-loaded.png after "Создать" with 3
-// and "Загрузить" of Banks.txt from the examples folder, ledgerow-menu.png
+// and "Загрузить" of Banks.txt from the examples folder, ledgerow-sorted.png
+// the same sorted by a click on "Название", ledgerow-menu.png
 // with cells selected and the grid's context menu open, ledgerow-progress.png
 // the progress dialog of a load that takes a while, ledgerow-dark.png the
 // loaded window under a dark desktop palette with three rows selected.
@@ -86,6 +87,19 @@ int main(int argc, char** argv) {
 
   CreateAndLoad(form);
   if (!Save(form, output.filePath("ledgerow-loaded.png"))) return 1;
+
+  // The same banks sorted by a click on "Название", in a window of their own
+  // so that the pictures below keep the file's order.
+  {
+    TForm1 sorted;
+    sorted.show();
+    if (!QTest::qWaitForWindowExposed(&sorted)) return 1;
+    CreateAndLoad(sorted);
+    auto* sortedGrid = sorted.findChild<StringGrid*>("StringGrid1");
+    QTest::mouseClick(sortedGrid->viewport(), Qt::LeftButton, {},
+                      sortedGrid->CellRect(1, 0).center());
+    if (!Save(sorted, output.filePath("ledgerow-sorted.png"))) return 1;
+  }
 
   // A popup menu is a window of its own: it is drawn onto the window's
   // picture where it stands on the screen.

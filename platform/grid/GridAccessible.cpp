@@ -43,6 +43,11 @@ class GridCellAccessible : public QAccessibleInterface,
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QString text(QAccessible::Text t) const override {
+    // A sorted column's header tells the order, as a reader says it.
+    if (t == QAccessible::Description) {
+      if (Sorted() == 0) return {};
+      return Sorted() > 0 ? QStringLiteral("по возрастанию") : QStringLiteral("по убыванию");
+    }
     if (t != QAccessible::Name && t != QAccessible::Value) return {};
     return Text();
   }
@@ -114,7 +119,9 @@ class GridCellAccessible : public QAccessibleInterface,
   QString attributes(int offset, int* start, int* end) const override {
     *start = 0;
     *end = std::max(offset, characterCount());
-    return {};
+    // The ARIA name and values of a sorted column's header.
+    if (Sorted() == 0) return {};
+    return Sorted() > 0 ? QStringLiteral("sort:ascending;") : QStringLiteral("sort:descending;");
   }
 
   bool isSelected() const override {
@@ -136,6 +143,13 @@ class GridCellAccessible : public QAccessibleInterface,
  private:
   QString Text() const {
     return isValid() ? QString::fromStdString(grid_->Cells(col_, row_)) : QString();
+  }
+  // 1 when this header cell shows an ascending sort, -1 descending, else 0.
+  int Sorted() const {
+    if (!isValid() || role() != QAccessible::ColumnHeader || grid_->SortIndicatorCol() != col_ ||
+        row_ != grid_->FixedRows() - 1)
+      return 0;
+    return grid_->SortIndicatorOrder() == Qt::AscendingOrder ? 1 : -1;
   }
 
   QPointer<StringGrid> grid_;

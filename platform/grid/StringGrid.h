@@ -121,8 +121,16 @@ class StringGrid : public QAbstractScrollArea {
   // Ctrl+A, "Выделить всё": every cell but the fixed ones.
   void SelectAll();
 
+  // An arrow in the header cell of `col` showing the order the rows are
+  // sorted in, also told to screen readers; col -1 (the default) shows none.
+  void SetSortIndicator(int col, Qt::SortOrder order);
+  int SortIndicatorCol() const;
+  Qt::SortOrder SortIndicatorOrder() const;
+
  signals:
   void CurrentCellChanged(int col, int row);
+  // A left click on a cell of the fixed rows, at that cell's column.
+  void HeaderClicked(int col);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

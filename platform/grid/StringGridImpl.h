@@ -24,6 +24,8 @@ struct StringGrid::Impl {
   int col = 1, row = 1;              // the current cell
   int anchorCol = 1, anchorRow = 1;  // the other corner of the selection
   bool dragging = false;
+  int sortCol = -1;  // the column whose header shows the sort arrow
+  Qt::SortOrder sortOrder = Qt::AscendingOrder;
   std::string scratch;
   mutable std::string sourceText;
 

@@ -48,7 +48,14 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
   setFocus(Qt::MouseFocusReason);
   const QPoint cell = CellAt(event->position().toPoint());
-  if (cell.x() < 0 || cell.y() < 0) return;
+  if (cell.y() < 0) {
+    const int x = event->position().toPoint().x();
+    const int col =
+        x < d->cols.Pos(d->cols.Fixed()) ? static_cast<int>(d->cols.IndexAt(x)) : cell.x();
+    if (col >= 0 && col < d->cols.Count()) emit HeaderClicked(col);
+    return;
+  }
+  if (cell.x() < 0) return;
   d->dragging = true;
   MoveTo(cell.x(), cell.y(), event->modifiers() & Qt::ShiftModifier);
 }

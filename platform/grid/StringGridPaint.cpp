@@ -17,7 +17,34 @@ QColor Blend(const QColor& from, const QColor& to, double part) {
                 mix(from.blue(), to.blue()));
 }
 
+// The room at the right of a header cell that its sort arrow takes.
+constexpr int kArrowRoom = 11;
+
+// A small filled triangle at the right of the cell: pointing up for
+// ascending, down for descending, as table programs draw it.
+void DrawSortArrow(QPainter& p, const QRect& cell, Qt::SortOrder order, const QColor& color) {
+  const int cx = cell.right() - 5, cy = cell.center().y();
+  const QPolygon up({QPoint(cx - 4, cy + 2), QPoint(cx + 4, cy + 2), QPoint(cx, cy - 2)});
+  const QPolygon down({QPoint(cx - 4, cy - 2), QPoint(cx + 4, cy - 2), QPoint(cx, cy + 2)});
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  p.drawPolygon(order == Qt::AscendingOrder ? up : down);
+  p.restore();
+}
+
 }  // namespace
+
+void StringGrid::SetSortIndicator(int col, Qt::SortOrder order) {
+  if (col == d->sortCol && order == d->sortOrder) return;
+  d->sortCol = col;
+  d->sortOrder = order;
+  viewport()->update();
+}
+
+int StringGrid::SortIndicatorCol() const { return d->sortCol; }
+Qt::SortOrder StringGrid::SortIndicatorOrder() const { return d->sortOrder; }
 
 void StringGrid::paintEvent(QPaintEvent*) {
   const Impl& g = *d;
@@ -75,6 +102,7 @@ void StringGrid::paintEvent(QPaintEvent*) {
       } else {
         textColor = pal.color(QPalette::Text);
       }
+      const bool arrow = c == g.sortCol && r == g.rows.Fixed() - 1;
       // Lines to the right of and below every cell.
       p.setPen(fixed ? fixedLine : dataLine);
       p.drawLine(x + w, cell.top(), x + w, cell.bottom() + 1);
@@ -83,14 +111,15 @@ void StringGrid::paintEvent(QPaintEvent*) {
         const std::string_view text = CellOf(rowText, c);
         if (!text.empty()) {
           p.setPen(textColor);
-          const QRect textRect = cell.adjusted(2, 0, 0, 0);
+          const QRect textRect = cell.adjusted(2, 0, arrow ? -kArrowRoom : 0, 0);
           p.save();
-          p.setClipRect(cell);
+          p.setClipRect(arrow ? cell.adjusted(0, 0, -kArrowRoom, 0) : cell);
           p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
           p.restore();
         }
       }
+      if (arrow) DrawSortArrow(p, cell, g.sortOrder, pal.color(QPalette::ButtonText));
       if (current && focused && !fixed) {
         // Drawn by hand: some styles draw focus frames only after keyboard use.
         QPen pen(pal.color(QPalette::HighlightedText));

@@ -151,6 +151,30 @@ void BanksStorage::Sort(std::uint8_t key, Progress* progress) {
   }
 }
 
+void BanksStorage::Reorder(const std::vector<std::int32_t>& order, Progress* progress) {
+  const auto count = static_cast<std::size_t>(count_);
+  assert(order.size() == count);
+  const std::int64_t total = static_cast<std::int64_t>(entries_.size());
+  ReportProgress(progress, 0, total);
+  PageArray<Entry> moved;
+  moved.reserve(entries_.size());
+  Entry* const to = moved.extend(entries_.size());
+  // The entries are read in no order: asked for a little ahead, so that the
+  // waits for memory overlap.
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t start = 0; start < count; start += kScanBlock) {
+    const std::size_t end = std::min<std::size_t>(count, start + kScanBlock);
+    for (std::size_t i = start; i < end; ++i) {
+      if (i + kAhead < count) __builtin_prefetch(entries_.data() + order[i + kAhead]);
+      to[i] = entries_[static_cast<std::size_t>(order[i])];
+    }
+    ReportProgress(progress, static_cast<std::int64_t>(end), total);
+  }
+  std::copy(entries_.data() + count, entries_.data() + entries_.size(), to + count);
+  ReportProgress(progress, total, total);
+  entries_ = std::move(moved);
+}
+
 void BanksStorage::RemoveBankrupts(std::uint8_t sw, Progress* progress) {
   bool found = false;
   if (sw == 1) {

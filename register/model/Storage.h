@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "BankTexts.h"
 #include "BankView.h"
@@ -44,6 +45,11 @@ class BanksStorage {
   // "Никаких банкротов, сэр" when none moved. With a progress, Cancelled
   // may be thrown, the register then unchanged and no notice shown.
   void RemoveBankrupts(std::uint8_t sw, Progress* progress = nullptr);
+  // Puts the live banks into a new order: order[i] is the current position
+  // of the bank that goes to position i, a permutation of 0 .. Count() - 1.
+  // The inactive entries stay behind them. With a progress, Cancelled may
+  // be thrown, the order then unchanged.
+  void Reorder(const std::vector<std::int32_t>& order, Progress* progress = nullptr);
 
   // The number of entries, inactive ones included.
   std::int64_t Length() const;
@@ -54,6 +60,15 @@ class BanksStorage {
   // no particular order, so a caller going through the banks asks for them a
   // few dozen banks ahead, and the reads wait for memory all at once.
   void Prefetch(std::int32_t i) const;
+
+  // Where bank i's texts lie in the store (0 <= i < Count()), and the texts
+  // found there. Texts stored later lie further on: a caller reading many
+  // banks' texts in the order of these offsets reads memory in order.
+  std::uint64_t TextsOffset(std::int32_t i) const {
+    return entries_[static_cast<std::size_t>(i)].Texts;
+  }
+  BankTexts::Stored TextsAt(std::uint64_t offset) const { return texts_.At(offset); }
+  std::size_t TextBytes() const { return texts_.Bytes(); }
 
   // Room for this many banks without reallocation; only a hint, so a
   // request that memory cannot meet is ignored.

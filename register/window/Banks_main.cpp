@@ -12,6 +12,7 @@
 #include "Announcer.h"
 #include "BankRows.h"
 #include "ButtonKeys.h"
+#include "ColumnSortCommand.h"
 #include "CopyLimitText.h"
 #include "ErrorBox.h"
 #include "FileNameCompleter.h"
@@ -96,6 +97,11 @@ TForm1::TForm1(QWidget* parent)
       [this](const QString& file) { OpenFile(file); });
   AddRecentFilesMenu(this, ui->StringGrid1, [this](const QString& file) { OpenFile(file); });
   ui->StringGrid1->SetCopyLimitText(CopyLimitText);
+  columnSort_ = new ColumnSortCommand(
+      this, ui->StringGrid1, [this] { return BanksArray.get(); },
+      [this](const std::vector<std::int32_t>& /*order*/) {
+        Show_Grid1(*BanksArray, BanksArray->Count());
+      });
 
   FormCreate();
 }
@@ -155,6 +161,7 @@ void TForm1::Button1Click() {
       return;
     }
     BanksArray->Add(name, address, status, percent.Value, capital.Value);
+    columnSort_->OrderChanged();
     typedUnsaved_ = true;
     Show_Grid1(*BanksArray, BanksArray->Count());
     Announce(this, QString("Банк добавлен, всего %1").arg(BanksArray->Count()));
@@ -200,6 +207,7 @@ void TForm1::Button5Click() {
       ProgressDialog progress(this, "Сортировка банков…");
       BanksArray->Sort(1, &progress);
     }
+    columnSort_->OrderChanged();
     Show_Grid1(*BanksArray, BanksArray->Count());
     Announce(this, "Банки отсортированы по капиталу");
   });
@@ -212,6 +220,7 @@ void TForm1::Button6Click() {
       ProgressDialog progress(this, "Поиск наибольшего процента…");
       BanksArray->Sort(0, &progress);
     }
+    columnSort_->OrderChanged();
     Show_Grid2(*BanksArray, BanksArray->Count());
     Announce(this, HighestPercentResult(*BanksArray));
   });
@@ -233,6 +242,7 @@ void TForm1::Button7Click() {
       ProgressDialog progress(this, "Удаление банкротов…");
       BanksArray->RemoveBankrupts(1, &progress);
     }
+    if (BanksArray->Count() < before) columnSort_->OrderChanged();
     Show_Grid1(*BanksArray, BanksArray->Count());
     // None removed: the model has said so in a message box.
     if (BanksArray->Count() < before)
@@ -251,8 +261,11 @@ void TForm1::Button3Click() {
       replaced = loader_(*BanksArray, file, &progress);
     }
     // The typed banks are gone with the register's old content.
-    if (replaced) typedUnsaved_ = false;
-    if (replaced) AddRecentFile(this, ui->Edit6->text());
+    if (replaced) {
+      typedUnsaved_ = false;
+      columnSort_->OrderChanged();
+      AddRecentFile(this, ui->Edit6->text());
+    }
     Show_Grid1(*BanksArray, BanksArray->Count());
     // A load that replaced nothing has said why in a message box.
     if (replaced) Announce(this, QString("Загружено банков: %1").arg(BanksArray->Count()));

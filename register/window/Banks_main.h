@@ -10,6 +10,7 @@
 
 #include "Storage.h"
 
+class ColumnSortCommand;
 class QAction;
 class QCloseEvent;
 class Progress;
@@ -72,6 +73,8 @@ class TForm1 : public QWidget {
   // "Сохранить как…" and "Открыть…", available once the register exists.
   QAction* SaveAs = nullptr;
   QAction* Open = nullptr;
+  // Sorting by a column's title or the grid's context menu.
+  ColumnSortCommand* columnSort_ = nullptr;
   // Banks added with "Добавить запись" since the last save or load.
   bool typedUnsaved_ = false;
 };

@@ -219,6 +219,24 @@ TEST_F(LongCommands, CancelledSortsAndRemovalChangeNothing) {
   EXPECT_TRUE(messages_.Messages().empty());
 }
 
+// A click on a title sorts as the buttons do, "Отмена" included.
+TEST_F(LongCommands, CancelledColumnSortChangesNothing) {
+  ProgressDialog::SetDelay(0ms);
+  auto* grid = Grid();
+  const QPoint title = grid->CellRect(1, 0).center();
+  {
+    DialogWatch watch(&form_, true);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, title);
+    ASSERT_EQ(watch.Dialogs().size(), 1u);
+    EXPECT_EQ(watch.Dialogs()[0].Label, "Сортировка банков…");
+    ExpectUnchanged();
+    EXPECT_EQ(grid->SortIndicatorCol(), -1);
+  }
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, title);
+  EXPECT_EQ(Cells(1)[1], "Альфа");
+  EXPECT_EQ(grid->SortIndicatorCol(), 1);
+}
+
 // A notice of the work stands alone, as it does without a dialog: the
 // dialog is gone when "Никаких банкротов, сэр" shows, and the grid is redrawn
 // after it.

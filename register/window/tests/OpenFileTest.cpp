@@ -129,9 +129,10 @@ TEST_F(OpenFileTest, OpenActionIsAvailableWithLoadOnly) {
   ASSERT_NE(open, nullptr);
   EXPECT_TRUE(form_.actions().contains(open));
   EXPECT_EQ(open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-  // In the grid's context menu just before "Сохранить как…".
+  // In the grid's context menu just before "Сохранить как…", the window's
+  // first entries there.
   const QList<QAction*> actions = Grid()->actions();
-  ASSERT_EQ(actions.size(), 3);
+  ASSERT_GE(actions.size(), 3);
   EXPECT_EQ(actions[0], open);
   EXPECT_EQ(actions[1]->text(), "Сохранить как…");
   EXPECT_EQ(actions[2]->text(), "Недавние файлы");

@@ -1,0 +1,30 @@
+#pragma once
+// Work split over threads of its own while the calling thread goes on
+// reporting progress, so a window stays live and both cores sort.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+class Progress;
+
+// The shared state of one piece of parallel work: how far it has come and
+// whether to give up.
+struct SharedWork {
+  std::atomic<std::int64_t> Done{0};
+  std::int64_t Total = 0;
+  std::atomic<bool> Stop{false};
+
+  void Add(std::int64_t steps) { Done.fetch_add(steps, std::memory_order_relaxed); }
+  bool Stopped() const { return Stop.load(std::memory_order_relaxed); }
+};
+
+// The number of parts the machine runs at once (at least 1).
+int CoreCount();
+
+// Runs work(part) for parts 0 .. parts - 1, each on a thread of its own, and
+// meanwhile reports shared.Done of shared.Total to `progress` every few
+// milliseconds. When the progress says to stop, sets shared.Stop, waits for
+// the parts, which return early on seeing it, and throws Cancelled. An
+// exception from a part is thrown here once all parts have ended.
+void RunParts(int parts, SharedWork& shared, Progress* progress,
+              const std::function<void(int part)>& work);

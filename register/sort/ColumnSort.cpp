@@ -1,0 +1,275 @@
+#include "ColumnSort.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "BothCores.h"
+#include "CollationKeys.h"
+#include "DistinctTexts.h"
+#include "PageArray.h"
+#include "Progress.h"
+#include "StableOrder.h"
+#include "Storage.h"
+
+namespace {
+
+// A bank's key and its present position: the items that the stable radix
+// sort moves, small so that its sweeps stay quick.
+struct Keyed {
+  std::uint32_t Key;
+  std::int32_t Position;
+};
+
+constexpr std::int32_t kBlock = 1 << 14;
+// How far ahead a bank's texts are asked for: they lie anywhere after a sort.
+constexpr std::int32_t kAhead = 24;
+
+std::string_view TextOf(const BankTexts::Stored& texts, SortColumn column) {
+  switch (column) {
+    case SortColumn::Name:
+      return texts.Name;
+    case SortColumn::Address:
+      return texts.Address;
+    default:
+      return texts.Status;
+  }
+}
+
+bool IsText(SortColumn column) {
+  return column == SortColumn::Name || column == SortColumn::Address ||
+         column == SortColumn::Status;
+}
+
+// The range of `part` of `parts` over n items.
+std::pair<std::int64_t, std::int64_t> PartOf(std::int64_t n, int part, int parts) {
+  return {n * part / parts, n * (part + 1) / parts};
+}
+
+// The key of one distinct text, with its first eight bytes in order as a
+// number: most comparisons end there.
+struct KeyRef {
+  std::uint64_t Head;
+  const char* Key;
+  std::uint32_t Id;
+};
+
+bool Before(const KeyRef& a, const KeyRef& b) {
+  if (a.Head != b.Head) return a.Head < b.Head;
+  return std::strcmp(a.Key, b.Key) < 0;
+}
+
+bool Same(const KeyRef& a, const KeyRef& b) {
+  return a.Head == b.Head && std::strcmp(a.Key, b.Key) == 0;
+}
+
+std::uint64_t HeadOf(const char* key) {
+  std::uint64_t head = 0;
+  for (int i = 0; i < 8; ++i) {
+    const auto byte = static_cast<unsigned char>(key[i]);
+    head |= std::uint64_t{byte} << (56 - 8 * i);
+    if (byte == 0) break;
+  }
+  return head;
+}
+
+// Gives every bank (items[k].Key) the rank of its text among the distinct
+// texts, texts equal by the collation sharing one, reversed when
+// descending. Each part gathers the distinct texts of its banks, the first
+// part's table then takes in the others', and the parts share the keys'
+// computation and their sorting. With `atOffsets`, items[k] holds where a
+// bank's texts lie (Key) and its position; without, item k is bank k.
+// Reports work.Done from `base` up to base + 3n.
+void RankTexts(const BanksStorage& banks, SortColumn column, bool descending, Keyed* items,
+               std::int32_t n, bool atOffsets, int parts, SharedWork& work, std::int64_t base,
+               Progress* progress) {
+  std::vector<DistinctTexts> tables(static_cast<std::size_t>(parts));
+  RunParts(parts, work, progress, [&](int part) {
+    const auto [begin, end] = PartOf(n, part, parts);
+    DistinctTexts& table = tables[static_cast<std::size_t>(part)];
+    for (std::int64_t start = begin; start < end && !work.Stopped(); start += kBlock) {
+      const std::int64_t stop = std::min(end, start + kBlock);
+      if (atOffsets) {
+        for (std::int64_t k = start; k < stop; ++k) {
+          const BankTexts::Stored texts = banks.TextsAt(items[k].Key);
+          items[k].Key = table.Find(TextOf(texts, column), texts.Utf8);
+        }
+        work.Add(stop - start);
+        continue;
+      }
+      for (std::int64_t i = start; i < stop; ++i) {
+        banks.Prefetch(static_cast<std::int32_t>(i + kAhead));
+        const BankTexts::Stored texts = banks.Item(static_cast<std::int32_t>(i)).Texts();
+        items[i] =
+            Keyed{table.Find(TextOf(texts, column), texts.Utf8), static_cast<std::int32_t>(i)};
+      }
+      work.Add(stop - start);
+    }
+  });
+
+  // The numbers of the other parts' texts in the first table.
+  DistinctTexts& all = tables[0];
+  std::vector<std::vector<std::uint32_t>> renumber(static_cast<std::size_t>(parts));
+  RunParts(1, work, progress, [&](int) {
+    for (int part = 1; part < parts && !work.Stopped(); ++part) {
+      const DistinctTexts& table = tables[static_cast<std::size_t>(part)];
+      auto& ids = renumber[static_cast<std::size_t>(part)];
+      ids.resize(table.Count());
+      for (std::uint32_t id = 0; id < table.Count(); ++id) {
+        const DistinctTexts::Text& t = table[id];
+        ids[id] = all.Find(t.View(), t.Utf8, t.Hash);
+      }
+    }
+  });
+
+  const std::uint32_t distinct = all.Count();
+  std::vector<std::string> keys(static_cast<std::size_t>(parts));
+  std::vector<std::uint64_t> keyAt(distinct);
+  RunParts(parts, work, progress, [&](int part) {
+    CollationKeys collation;
+    const auto [begin, end] = PartOf(distinct, part, parts);
+    std::string& bytes = keys[static_cast<std::size_t>(part)];
+    for (std::int64_t id = begin; id < end && !work.Stopped(); ++id) {
+      keyAt[static_cast<std::size_t>(id)] = bytes.size();
+      const DistinctTexts::Text& t = all[static_cast<std::uint32_t>(id)];
+      collation.Append(t.View(), t.Utf8, bytes);
+      if ((id & 1023) == 1023) work.Add(std::int64_t{1024} * n / distinct);
+    }
+  });
+  work.Done = base + std::int64_t{2} * n;
+
+  // The distinct texts in key order: sorted in parts, then merged.
+  std::vector<KeyRef> sorted(distinct);
+  std::vector<std::uint32_t> rank(distinct);
+  RunParts(parts, work, progress, [&](int part) {
+    const auto [begin, end] = PartOf(distinct, part, parts);
+    const std::string& bytes = keys[static_cast<std::size_t>(part)];
+    for (std::int64_t id = begin; id < end; ++id) {
+      const char* key = bytes.data() + keyAt[static_cast<std::size_t>(id)];
+      sorted[static_cast<std::size_t>(id)] =
+          KeyRef{HeadOf(key), key, static_cast<std::uint32_t>(id)};
+    }
+    std::sort(sorted.begin() + begin, sorted.begin() + end, Before);
+  });
+  RunParts(1, work, progress, [&](int) {
+    for (int part = 1; part < parts; ++part) {
+      const auto [begin, end] = PartOf(distinct, part, parts);
+      std::inplace_merge(sorted.begin(), sorted.begin() + begin, sorted.begin() + end, Before);
+    }
+    std::uint32_t r = 0;
+    for (std::uint32_t k = 0; k < distinct; ++k) {
+      if (k > 0 && !Same(sorted[k - 1], sorted[k])) ++r;
+      rank[sorted[k].Id] = r;
+    }
+    if (descending)
+      for (std::uint32_t& v : rank) v = r - v;
+  });
+
+  RunParts(parts, work, progress, [&](int part) {
+    const auto [begin, end] = PartOf(n, part, parts);
+    const std::vector<std::uint32_t>& ids = renumber[static_cast<std::size_t>(part)];
+    for (std::int64_t start = begin; start < end && !work.Stopped(); start += kBlock) {
+      const std::int64_t stop = std::min(end, start + kBlock);
+      for (std::int64_t i = start; i < stop; ++i) {
+        const std::uint32_t id = part == 0 ? items[i].Key : ids[items[i].Key];
+        items[i].Key = rank[id];
+      }
+      work.Add(stop - start);
+    }
+  });
+}
+
+// Keys of the numbers: the sign bit flipped maps signed order to unsigned,
+// the complement makes it descending.
+void KeyNumbers(const BanksStorage& banks, SortColumn column, bool descending, Keyed* items,
+                std::int32_t n, std::int64_t total, Progress* progress) {
+  for (std::int32_t start = 0; start < n; start += kBlock) {
+    const std::int32_t stop = std::min(n, start + kBlock);
+    for (std::int32_t i = start; i < stop; ++i) {
+      const BankView bank = banks.Item(i);
+      const std::int32_t value =
+          column == SortColumn::Percent ? bank.GetPercent() : bank.GetCapital();
+      const std::uint32_t key = static_cast<std::uint32_t>(value) ^ 0x80000000u;
+      items[i] = Keyed{descending ? ~key : key, i};
+    }
+    ReportProgress(progress, std::int64_t{3} * stop, total);
+  }
+}
+
+}  // namespace
+
+std::vector<std::int32_t> ColumnOrder(const BanksStorage& banks, SortColumn column, bool descending,
+                                      Progress* progress) {
+  const std::int32_t n = banks.Count();
+  std::vector<std::int32_t> order;
+  if (n == 0) return order;
+  SharedWork work;
+  // After a sort the banks' texts lie anywhere in the store, and reading
+  // them in the banks' order waits for memory at every bank. So they are
+  // read in the order they lie in, a radix sort by offset first, and each
+  // bank's rank goes back to its position afterwards.
+  const bool byOffset = IsText(column) && banks.TextBytes() <= UINT32_MAX;
+  const std::int64_t before = byOffset ? n + stable_order::Steps(n) : 0;
+  const std::int64_t after = byOffset ? n : 0;
+  work.Total = before + std::int64_t{3} * n + after + stable_order::Steps(n) + n;
+  // The banks in the order of their texts, then sorted by rank: one array
+  // for both, as fresh memory costs the kernel's clearing of every page.
+  PageArray<Keyed> sorted;
+  {
+    PageArray<Keyed> items;
+    Keyed* const keyed = items.extend(static_cast<std::size_t>(n));
+    if (IsText(column)) {
+      const int parts = std::min(CoreCount(), 2);
+      if (byOffset) {
+        // Banks loaded and not yet sorted lie in the store in their order:
+        // then nothing needs moving.
+        bool inOrder = true;
+        for (std::int32_t start = 0; start < n; start += kBlock) {
+          const std::int32_t stop = std::min(n, start + kBlock);
+          for (std::int32_t i = start; i < stop; ++i) {
+            keyed[i] = Keyed{static_cast<std::uint32_t>(banks.TextsOffset(i)), i};
+            inOrder = inOrder && (i == 0 || keyed[i].Key > keyed[i - 1].Key);
+          }
+          ReportProgress(progress, stop, work.Total);
+        }
+        if (inOrder) {
+          work.Done = before;
+          RankTexts(banks, column, descending, keyed, n, true, parts, work, before, progress);
+        } else {
+          std::int64_t done = n;
+          stable_order::StableSortInto(
+              keyed, static_cast<std::size_t>(n), sorted, [](const Keyed& k) { return k.Key; },
+              progress, done, work.Total);
+          work.Done = before;
+          RankTexts(banks, column, descending, sorted.data(), n, true, parts, work, before,
+                    progress);
+          // Each rank back to its bank's position.
+          const Keyed* const ranked = sorted.data();
+          for (std::int32_t start = 0; start < n; start += kBlock) {
+            const std::int32_t stop = std::min(n, start + kBlock);
+            for (std::int32_t k = start; k < stop; ++k) keyed[ranked[k].Position] = ranked[k];
+            ReportProgress(progress, before + std::int64_t{3} * n + stop, work.Total);
+          }
+          sorted.truncate(0);
+        }
+      } else {
+        RankTexts(banks, column, descending, keyed, n, false, parts, work, 0, progress);
+      }
+    } else {
+      KeyNumbers(banks, column, descending, keyed, n, work.Total, progress);
+    }
+    std::int64_t done = before + std::int64_t{3} * n + after;
+    stable_order::StableSortInto(
+        keyed, static_cast<std::size_t>(n), sorted, [](const Keyed& k) { return k.Key; }, progress,
+        done, work.Total);
+  }
+  // Fresh memory too: written in reported blocks.
+  order.reserve(static_cast<std::size_t>(n));
+  for (std::int32_t start = 0; start < n; start += kBlock) {
+    const std::int32_t stop = std::min(n, start + kBlock);
+    for (std::int32_t i = start; i < stop; ++i) order.push_back(sorted[i].Position);
+    ReportProgress(progress, work.Total - n + stop, work.Total);
+  }
+  ReportProgress(progress, work.Total, work.Total);
+  return order;
+}
