@@ -15,9 +15,11 @@ void Shift(std::optional<std::size_t>& point) {
 
 }  // namespace
 
-void History::Do(std::unique_ptr<HistoryStep> step, Progress* progress) {
+bool History::Do(std::unique_ptr<HistoryStep> step, Progress* progress) {
   step->Redo(progress);
-  if (!step->Empty()) Push(std::move(step));
+  if (step->Empty()) return false;
+  Push(std::move(step));
+  return true;
 }
 
 void History::Push(std::unique_ptr<HistoryStep> step) {

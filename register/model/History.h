@@ -40,9 +40,10 @@ class History {
  public:
   explicit History(std::size_t limit = 100) : limit_(limit) {}
 
-  // Does the step (its Redo) and keeps it; the steps undone are dropped.
-  // Throws as the step's Redo does, keeping nothing.
-  void Do(std::unique_ptr<HistoryStep> step, Progress* progress = nullptr);
+  // Does the step (its Redo) and keeps it, the steps undone dropped, unless
+  // it changed nothing; true when kept. Throws as the step's Redo does,
+  // keeping nothing.
+  bool Do(std::unique_ptr<HistoryStep> step, Progress* progress = nullptr);
   // Keeps a step already done.
   void Push(std::unique_ptr<HistoryStep> step);
 
