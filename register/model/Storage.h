@@ -93,7 +93,7 @@ class BanksStorage {
   // Puts the banks back where they were.
   void PutBack(const Taken& taken, Progress* progress = nullptr);
   // RemoveBankrupts(1) that tells what moved: the places of the exchanges in
-  // the order made, and the removed banks, which leave the store's entries.
+  // the order made, and the removed banks.
   Taken RemoveBankruptsNoting(Progress* progress = nullptr);
   void PutBackBankrupts(const Taken& taken, Progress* progress = nullptr);
   // The order Sort(key) would give: order[i] is the position of the bank

@@ -107,9 +107,9 @@ BanksStorage::Taken BanksStorage::RemoveBankruptsNoting(Progress* progress) {
   const std::int32_t before = count_;
   RemoveBankruptsInto(&taken.Places, progress);
   if (count_ == before) return taken;
-  // Nothing can stop now, and the copy is of the removed banks only.
+  // Nothing can stop now, and the copy is of the removed banks only; they
+  // stay behind the live ones as well, until the next Add.
   taken.Entries.assign(entries_.data() + count_, entries_.data() + before);
-  entries_.truncate(static_cast<std::size_t>(count_));
   return taken;
 }
 

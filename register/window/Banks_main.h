@@ -12,7 +12,9 @@
 
 class QAction;
 class QCloseEvent;
+class FindCommand;
 class Progress;
+class RegisterHistory;
 
 namespace Ui {
 class TForm1;
@@ -56,7 +58,8 @@ class TForm1 : public QWidget {
   void Button4Click();
 
  protected:
-  // Asks whether to save the banks typed in since the last save or load.
+  // Asks whether to save the banks added, changed or removed since the last
+  // save or load.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -72,6 +75,7 @@ class TForm1 : public QWidget {
   // "Сохранить как…" and "Открыть…", available once the register exists.
   QAction* SaveAs = nullptr;
   QAction* Open = nullptr;
-  // Banks added with "Добавить запись" since the last save or load.
-  bool typedUnsaved_ = false;
+  // Every change of the register, to undo and redo; owned by the window.
+  RegisterHistory* history_ = nullptr;
+  FindCommand* find_ = nullptr;
 };
