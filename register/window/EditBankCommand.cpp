@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 
@@ -44,6 +45,8 @@ QAction* AddEditBankAction(const BankCommandsContext& context) {
   action->setShortcutContext(Qt::WidgetShortcut);
   action->setShortcutVisibleInContextMenu(true);
   QObject::connect(action, &QAction::triggered, context.Window, [context] {
+    // Once: a key that reached the grid behind an open dialog asks nothing.
+    if (QApplication::activeModalWidget()) return;
     BanksStorage* storage = context.Storage();
     StringGrid* grid = context.Grid;
     const int row = grid->Row();
