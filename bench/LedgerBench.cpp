@@ -65,6 +65,7 @@
 #include "Banks_main.h"
 #include "CatchFile.h"
 #include "CsvRegisterLoad.h"
+#include "EditFigures.h"
 #include "EventGaps.h"
 #include "FileBytes.h"
 #include "MessageRecorder.h"
@@ -735,6 +736,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc == 4 && std::strcmp(argv[1], "--e2e") == 0)
     return RunEndToEnd(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--edits") == 0)
+    return RunEditFigures(static_cast<std::int32_t>(std::atol(argv[2])),
+                          argc == 4 ? argv[3] : nullptr);
   if (argc == 4 && std::strcmp(argv[1], "--gaps") == 0)
     return RunEventGaps(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
   // The bench's file alone, for profiling a run of --e2e by hand.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "History.h"
 #include "MessageRecorder.h"
 #include "RegisterSteps.h"
+#include "StopAt.h"
 #include "Storage.h"
 
 namespace {
@@ -230,6 +232,58 @@ TEST(History, AChangeKeepsLittleAndARemovalByItsBanks) {
   large.Do(RemoveBanksStep(storage, places));
   EXPECT_LT(small.Bytes(), 1024u);
   EXPECT_LT(large.Bytes(), 10000u * 32);
+}
+
+}  // namespace
+
+namespace {
+
+// Stopped at any report before its work changes the register, a step or an
+// undo leaves it as it was, and the history where it stood.
+TEST(History, StoppedStepsChangeNothing) {
+  MessageRecorder messages;
+  using Make = std::function<std::unique_ptr<HistoryStep>(BanksStorage&)>;
+  const std::pair<const char*, Make> steps[] = {
+      {"removal",
+       [](BanksStorage& s) {
+         return RemoveBanksStep(s, {1, 3, 4});
+       }},
+      {"bankrupts", [](BanksStorage& s) { return RemoveBankruptsStep(s); }},
+      {"sort", [](BanksStorage& s) { return SortStep(s, 1); }},
+  };
+  for (const auto& [name, make] : steps) {
+    for (int stop = 1; stop <= 3; ++stop) {
+      SCOPED_TRACE(std::string(name) + " stopped at report " + std::to_string(stop));
+      BanksStorage storage(0);
+      for (int i = 0; i < 6; ++i) storage.Add("b" + std::to_string(i), "x", "y", i, i % 2 * i);
+      const Banks before = Live(storage);
+      History history;
+      // Told to stop, the work either stops with nothing changed or is past
+      // its last chance and goes through whole.
+      const auto stopped = [&](const std::function<void(Progress*)>& work) {
+        StopAt progress(stop);
+        try {
+          work(&progress);
+        } catch (const Cancelled&) {
+          return true;
+        }
+        EXPECT_GT(stop, 1) << "the first report is always a chance to stop";
+        return false;
+      };
+      if (stopped([&](Progress* p) { history.Do(make(storage), p); })) {
+        EXPECT_EQ(Live(storage), before);
+        EXPECT_FALSE(history.CanUndo());
+        ASSERT_TRUE(history.Do(make(storage)));
+      }
+      const Banks after = Live(storage);
+      if (stopped([&](Progress* p) { history.Undo(p); })) {
+        EXPECT_EQ(Live(storage), after);
+        EXPECT_TRUE(history.CanUndo());
+        history.Undo();
+      }
+      EXPECT_EQ(Live(storage), before);
+    }
+  }
 }
 
 }  // namespace
