@@ -9,10 +9,12 @@
 #include "Progress.h"
 #include "Storage.h"
 #include "Text.h"
+#include "TextScan.h"
 
 namespace {
 
 constexpr std::int32_t kBlock = 1 << 15;
+constexpr std::int64_t kScanFirst = 1 << 15;
 
 // Lower case of a Windows-1251 byte: Latin, Cyrillic А-Я, Ё and the other
 // capitals of the code page that have a small letter.
@@ -40,6 +42,44 @@ std::array<unsigned char, 256> Cp1251Lower() {
 }
 
 const std::array<unsigned char, 256> kCp1251Lower = Cp1251Lower();
+
+std::array<unsigned char, 256> Cp1251Upper() {
+  std::array<unsigned char, 256> upper{};
+  for (int b = 0; b < 256; ++b) upper[b] = static_cast<unsigned char>(b);
+  for (int b = 0; b < 256; ++b)
+    if (kCp1251Lower[b] != b) upper[kCp1251Lower[b]] = static_cast<unsigned char>(b);
+  return upper;
+}
+
+const std::array<unsigned char, 256> kCp1251Upper = Cp1251Upper();
+
+// The upper-case form of a folded text, byte for byte.
+std::string UpperCp1251(std::string text) {
+  for (char& c : text) c = static_cast<char>(kCp1251Upper[static_cast<unsigned char>(c)]);
+  return text;
+}
+
+std::string UpperUtf8(std::string text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      if (b >= 'a' && b <= 'z') text[i] = static_cast<char>(b - 32);
+    } else if ((b == 0xD0 || b == 0xD1) && i + 1 < text.size()) {
+      const auto c = static_cast<unsigned char>(text[i + 1]);
+      if (b == 0xD0 && c >= 0xB0 && c <= 0xBF) {  // а-п
+        text[i + 1] = static_cast<char>(c - 0x20);
+      } else if (b == 0xD1 && c >= 0x80 && c <= 0x8F) {  // р-я
+        text[i] = static_cast<char>(0xD0);
+        text[i + 1] = static_cast<char>(c + 0x20);
+      } else if (b == 0xD1 && c >= 0x90 && c <= 0x9F) {  // ѐ-џ
+        text[i] = static_cast<char>(0xD0);
+        text[i + 1] = static_cast<char>(c - 0x10);
+      }
+      ++i;
+    }
+  }
+  return text;
+}
 
 // Lower case, byte for byte: both forms of the letters folded take as many
 // bytes, so a folded text matches a folded needle exactly where the text
@@ -85,6 +125,19 @@ class Matcher {
     cp1251Fits_ = EncodeCp1251Exact(search.Text, cp1251_) == std::string_view::npos;
     if (!search.MatchCase) FoldCp1251(cp1251_.data(), cp1251_.size());
     numbers_ = NumberLike(search.Text);
+  }
+
+  // False when no bank's cell can match: the needle is nowhere in the
+  // texts, in either encoding, and cannot be part of a number.
+  bool MaybeAnywhere(const BanksStorage& storage) const {
+    if (numbers_) return true;
+    const std::string_view all = storage.StoredTexts();
+    const auto upper = [&](const std::string& lower, bool utf8) {
+      if (search_.MatchCase) return lower;
+      return utf8 ? UpperUtf8(lower) : UpperCp1251(lower);
+    };
+    if (BytePattern(utf8_, upper(utf8_, true)).FoundIn(all)) return true;
+    return cp1251Fits_ && BytePattern(cp1251_, upper(cp1251_, false)).FoundIn(all);
   }
 
   bool Text(std::string_view stored, bool utf8) {
@@ -164,8 +217,16 @@ CellFound FindCell(const BanksStorage& storage, std::int32_t banks, const CellSe
   };
   const std::int64_t total = banks + 1;
   std::int64_t done = 0;
+  // Near hits are found bank by bank at once; past them one scan of all the
+  // texts tells whether any bank can match at all.
+  bool hopeless = false;
   const auto run = [&](std::int32_t first, std::int32_t count) -> bool {
-    for (std::int32_t k = 0; k < count; ++k) {
+    for (std::int32_t k = 0; k < count && !hopeless; ++k) {
+      if (done == kScanFirst) {
+        hopeless = !matcher.MaybeAnywhere(storage);
+        ReportProgress(progress, done, total);
+        if (hopeless) return false;
+      }
       const std::int32_t i = down ? first + k : first - k;
       // After a sort the banks' texts lie anywhere: asked for ahead.
       storage.Prefetch(down ? i + 32 : i - 32);

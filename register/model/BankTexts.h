@@ -47,6 +47,7 @@ class BankTexts {
   std::size_t SizeAt(std::uint64_t offset) const;
 
   std::size_t Bytes() const { return bytes_.size(); }
+  std::string_view All() const { return std::string_view(bytes_.data(), bytes_.size()); }
   void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }
   void Clear() noexcept { bytes_.clear(); }
 

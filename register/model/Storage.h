@@ -56,6 +56,11 @@ class BanksStorage {
   // few dozen banks ahead, and the reads wait for memory all at once.
   void Prefetch(std::int32_t i) const;
 
+  // Every stored text's bytes, with their lengths between them and texts
+  // of banks gone: a search scans them all at once before it goes bank by
+  // bank.
+  std::string_view StoredTexts() const { return texts_.All(); }
+
   // Room for this many banks without reallocation; only a hint, so a
   // request that memory cannot meet is ignored.
   void Reserve(std::int64_t banks);

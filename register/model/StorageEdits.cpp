@@ -64,15 +64,16 @@ BanksStorage::Taken BanksStorage::Take(std::vector<std::int32_t> places, Progres
   ReportProgress(progress, k, total);
   taken.Places = std::move(places);
   if (k == 0) return taken;
+  // The banks between two places move down as runs.
   std::size_t to = static_cast<std::size_t>(taken.Places[0]);
-  std::size_t next = 0;
-  for (std::size_t from = to; from < entries_.size(); ++from) {
-    if (next < taken.Places.size() && from == static_cast<std::size_t>(taken.Places[next])) {
-      ++next;
-    } else {
-      entries_[to++] = entries_[from];
-    }
-    if (from % kBlock == 0) ReportWithoutStop(progress, k + static_cast<std::int64_t>(from), total);
+  for (std::size_t j = 0; j < taken.Places.size(); ++j) {
+    const std::size_t from = static_cast<std::size_t>(taken.Places[j]) + 1;
+    const std::size_t end = j + 1 < taken.Places.size()
+                                ? static_cast<std::size_t>(taken.Places[j + 1])
+                                : entries_.size();
+    std::copy(entries_.data() + from, entries_.data() + end, entries_.data() + to);
+    to += end - from;
+    if (j % kBlock == 0) ReportWithoutStop(progress, k + static_cast<std::int64_t>(from), total);
   }
   entries_.truncate(to);
   count_ -= static_cast<std::int32_t>(k);

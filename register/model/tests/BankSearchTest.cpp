@@ -74,3 +74,33 @@ INSTANTIATE_TEST_SUITE_P(Cells, FindCellTest, testing::ValuesIn(kCases),
                          });
 
 }  // namespace
+
+namespace {
+
+// Far from the start the search first scans all the texts at once: a hit
+// there is still found in any case and either encoding, and no hit is sure.
+TEST(FindCellFar, FoundPastTheFirstBanksInAnyCaseAndEncoding) {
+  BanksStorage storage(0);
+  for (int i = 0; i < 70000; ++i) storage.Add("банк", "центр", "частный", 1, 2);
+  storage.AddCp1251(EncodeCp1251("ВОЛГА-ёж"), EncodeCp1251("x"), EncodeCp1251("y"), 1, 2);
+  storage.Add("Рябина Ёлка", "x", "y", 3, 4);
+  struct Far {
+    CellSearch search;
+    std::optional<BankCell> hit;
+  };
+  const Far cases[] = {
+      {{"волга-ЁЖ"}, BankCell{70000, 0}},
+      {{"ВОЛГА", false, true}, BankCell{70000, 0}},
+      {{"волга", false, true}, std::nullopt},
+      {{"рЯБИНА ёлка", true}, BankCell{70001, 0}},
+      {{"Ёлка", false, true}, BankCell{70001, 0}},
+      {{"ёлка", false, true}, std::nullopt},
+      {{"щука"}, std::nullopt},
+  };
+  for (const Far& c : cases) {
+    SCOPED_TRACE(c.search.Text);
+    EXPECT_EQ(FindCell(storage, storage.Count(), c.search, {0, 0}, true).Hit, c.hit);
+  }
+}
+
+}  // namespace
