@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "Progress.h"
 #include "RussianCount.h"
 #include "Storage.h"
 
@@ -85,12 +86,27 @@ class ChangeBank final : public HistoryStep {
 
 class RemoveBanks final : public HistoryStep {
  public:
-  RemoveBanks(BanksStorage& storage, std::vector<std::int32_t> places) : storage_(storage) {
+  RemoveBanks(BanksStorage& storage, std::vector<std::int32_t> places, std::int32_t first = 0,
+              std::int32_t count = 0)
+      : storage_(storage), first_(first), count_(count) {
     taken_.Places = std::move(places);
   }
   std::string Name() const override { return RemovalName(Count()); }
   void Undo(Progress* progress) override { storage_.PutBack(taken_, progress); }
-  void Redo(Progress* progress) override { taken_ = storage_.Take(taken_.Places, progress); }
+  void Redo(Progress* progress) override {
+    if (count_ > 0) {
+      // Millions of places are made in reported steps, the window painting.
+      std::vector<std::int32_t> places;
+      places.reserve(static_cast<std::size_t>(count_));
+      for (std::int32_t i = 0; i < count_; ++i) {
+        places.push_back(first_ + i);
+        if (i % (1 << 16) == 0) ReportProgress(progress, i, count_);
+      }
+      taken_.Places = std::move(places);
+      count_ = 0;
+    }
+    taken_ = storage_.Take(std::move(taken_.Places), progress);
+  }
   std::size_t Bytes() const override {
     return sizeof *this + taken_.Places.capacity() * sizeof(std::int32_t) +
            taken_.Entries.capacity() * sizeof(BanksStorage::Entry);
@@ -101,6 +117,7 @@ class RemoveBanks final : public HistoryStep {
  private:
   std::int64_t Count() const { return static_cast<std::int64_t>(taken_.Places.size()); }
   BanksStorage& storage_;
+  std::int32_t first_, count_;
   BanksStorage::Taken taken_;
 };
 
@@ -189,6 +206,11 @@ std::unique_ptr<HistoryStep> ChangeBankStep(BanksStorage& storage, std::int32_t 
 std::unique_ptr<HistoryStep> RemoveBanksStep(BanksStorage& storage,
                                              std::vector<std::int32_t> places) {
   return std::make_unique<RemoveBanks>(storage, std::move(places));
+}
+
+std::unique_ptr<HistoryStep> RemoveBankRunStep(BanksStorage& storage, std::int32_t first,
+                                               std::int32_t count) {
+  return std::make_unique<RemoveBanks>(storage, std::vector<std::int32_t>{}, first, count);
 }
 
 std::unique_ptr<HistoryStep> RemoveBankruptsStep(BanksStorage& storage) {

@@ -24,6 +24,10 @@ std::unique_ptr<HistoryStep> ChangeBankStep(BanksStorage& storage, std::int32_t 
 // `places` ascending and distinct, of live banks.
 std::unique_ptr<HistoryStep> RemoveBanksStep(BanksStorage& storage,
                                              std::vector<std::int32_t> places);
+// The same for `count` banks from `first` on, their places made as the step
+// is first done, under its progress.
+std::unique_ptr<HistoryStep> RemoveBankRunStep(BanksStorage& storage, std::int32_t first,
+                                               std::int32_t count);
 // "Удалить банкротов"; finding none, it says so and is no step.
 std::unique_ptr<HistoryStep> RemoveBankruptsStep(BanksStorage& storage);
 // Sort(key) as a step; with fewer than two banks no step.

@@ -92,9 +92,10 @@ class BanksStorage {
     std::vector<std::int32_t> Places;
     std::vector<Entry> Entries;
   };
-  // Takes out the live banks at `places` (ascending, distinct); the others
-  // keep their order. Cancelled may be thrown while nothing has changed.
-  Taken Take(std::vector<std::int32_t> places, Progress* progress = nullptr);
+  // Takes out the live banks at `places` (ascending, distinct), which move
+  // into the result; the others keep their order. Cancelled may be thrown
+  // while nothing has changed, `places` then as they were.
+  Taken Take(std::vector<std::int32_t>&& places, Progress* progress = nullptr);
   // Puts the banks back where they were.
   void PutBack(const Taken& taken, Progress* progress = nullptr);
   // RemoveBankrupts(1) that tells what moved: the places of the exchanges in

@@ -49,15 +49,17 @@ void BanksStorage::RemoveLast() {
   entries_.truncate(static_cast<std::size_t>(count_));
 }
 
-BanksStorage::Taken BanksStorage::Take(std::vector<std::int32_t> places, Progress* progress) {
+BanksStorage::Taken BanksStorage::Take(std::vector<std::int32_t>&& places, Progress* progress) {
   Taken taken;
   const auto k = static_cast<std::int64_t>(places.size());
   const std::int64_t total = k + entries_.size();
   ReportProgress(progress, 0, total);
-  taken.Entries.resize(places.size());
+  // Room reserved, and touched as it fills, in reported steps: fresh memory
+  // costs more than the copy.
+  taken.Entries.reserve(places.size());
   for (std::int64_t j = 0; j < k; ++j) {
     assert(places[j] >= 0 && places[j] < count_ && (j == 0 || places[j - 1] < places[j]));
-    taken.Entries[j] = entries_[static_cast<std::size_t>(places[j])];
+    taken.Entries.push_back(entries_[static_cast<std::size_t>(places[j])]);
     if (j % kBlock == 0) ReportProgress(progress, j, total);
   }
   // The last chance to stop; from here on the register changes.

@@ -32,10 +32,8 @@ QAction* AddRemoveBanksAction(const BankCommandsContext& context) {
     if (first > last) return;
     const int banks = last - first + 1;
     if (!AskQuestion(RemoveQuestion(banks).toStdString())) return;
-    std::vector<std::int32_t> places(static_cast<std::size_t>(banks));
-    std::iota(places.begin(), places.end(), first - 1);
     HandleErrors([&] {
-      context.History->Do(RemoveBanksStep(*storage, std::move(places)),
+      context.History->Do(RemoveBankRunStep(*storage, first - 1, banks),
                           QStringLiteral("Удаление банков…"));
       const int col = grid->Col();
       context.ShowAll();

@@ -248,6 +248,7 @@ TEST(History, StoppedStepsChangeNothing) {
        [](BanksStorage& s) {
          return RemoveBanksStep(s, {1, 3, 4});
        }},
+      {"run", [](BanksStorage& s) { return RemoveBankRunStep(s, 1, 3); }},
       {"bankrupts", [](BanksStorage& s) { return RemoveBankruptsStep(s); }},
       {"sort", [](BanksStorage& s) { return SortStep(s, 1); }},
   };
