@@ -129,15 +129,25 @@ class Matcher {
 
   // False when no bank's cell can match: the needle is nowhere in the
   // texts, in either encoding, and cannot be part of a number.
-  bool MaybeAnywhere(const BanksStorage& storage) const {
+  bool MaybeAnywhere(const BanksStorage& storage, Progress* progress) const {
     if (numbers_) return true;
     const std::string_view all = storage.StoredTexts();
     const auto upper = [&](const std::string& lower, bool utf8) {
       if (search_.MatchCase) return lower;
       return utf8 ? UpperUtf8(lower) : UpperCp1251(lower);
     };
-    if (BytePattern(utf8_, upper(utf8_, true)).FoundIn(all)) return true;
-    return cp1251Fits_ && BytePattern(cp1251_, upper(cp1251_, false)).FoundIn(all);
+    const BytePattern utf8(utf8_, upper(utf8_, true));
+    const BytePattern cp1251(cp1251_, upper(cp1251_, false));
+    // In pieces that overlap by the needle, reporting between them.
+    constexpr std::size_t kPiece = std::size_t{8} << 20;
+    const std::size_t overlap = std::max(utf8_.size(), cp1251_.size());
+    for (std::size_t at = 0; at < all.size(); at += kPiece) {
+      const std::string_view piece = all.substr(at, kPiece + overlap);
+      if (utf8.FoundIn(piece) || (cp1251Fits_ && cp1251.FoundIn(piece))) return true;
+      ReportProgress(progress, static_cast<std::int64_t>(at),
+                     static_cast<std::int64_t>(all.size()));
+    }
+    return false;
   }
 
   bool Text(std::string_view stored, bool utf8) {
@@ -223,7 +233,7 @@ CellFound FindCell(const BanksStorage& storage, std::int32_t banks, const CellSe
   const auto run = [&](std::int32_t first, std::int32_t count) -> bool {
     for (std::int32_t k = 0; k < count && !hopeless; ++k) {
       if (done == kScanFirst) {
-        hopeless = !matcher.MaybeAnywhere(storage);
+        hopeless = !matcher.MaybeAnywhere(storage, progress);
         ReportProgress(progress, done, total);
         if (hopeless) return false;
       }

@@ -136,7 +136,9 @@ void BanksStorage::PutBackBankrupts(const Taken& taken, Progress* progress) {
 
 std::vector<std::int32_t> BanksStorage::SortOrder(std::uint8_t key, Progress* progress) const {
   const auto n = static_cast<std::size_t>(count_);
-  std::vector<std::int32_t> order(n);
+  // Filled as it is touched, in reported steps, like every large array here.
+  std::vector<std::int32_t> order;
+  order.reserve(n);
   struct Keyed {
     std::uint32_t Key;
     std::int32_t Place;
@@ -158,7 +160,7 @@ std::vector<std::int32_t> BanksStorage::SortOrder(std::uint8_t key, Progress* pr
   stable_order::StableSortInto(
       items, n, sorted, [](const Keyed& k) { return k.Key; }, progress, done, total);
   for (std::size_t i = 0; i < n; ++i) {
-    order[i] = sorted[i].Place;
+    order.push_back(sorted[i].Place);
     if (i % kBlock == 0) ReportProgress(progress, done + static_cast<std::int64_t>(i), total);
   }
   return order;
