@@ -3,7 +3,7 @@
 #include "RussianCount.h"
 
 std::optional<std::string> CloseQuestionText(const History::Loss& loss, bool modified) {
-  const std::string question = "Сохранить изменения банков?\n";
+  const std::string question = "Сохранить изменения банков? ";
   if (!loss.Known) {
     // The point of the last save has left the history.
     if (!modified) return std::nullopt;

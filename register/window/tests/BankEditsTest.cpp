@@ -231,19 +231,19 @@ TEST_F(BankEdits, EveryKindOfStepUndoneAndRedone) {
 
 TEST_F(BankEdits, CloseQuestionNamesWhatWouldBeLost) {
   EXPECT_EQ(CloseQuestion(),
-            "Сохранить изменения банков?\nБез сохранения будут потеряны: 3 добавленных банка.");
+            "Сохранить изменения банков? Без сохранения будут потеряны: 3 добавленных банка.");
   Focus();
   Grid()->SetCurrentCell(1, 1);
   QTest::keyClick(Grid(), Qt::Key_Delete);
   Click(5);
   EXPECT_EQ(CloseQuestion(),
-            "Сохранить изменения банков?\nБез сохранения будут потеряны: 3 добавленных банка, "
+            "Сохранить изменения банков? Без сохранения будут потеряны: 3 добавленных банка, "
             "1 удалённый банк.");
   Grid()->SetCurrentCell(1, 1);
   WithDialog([&] { Action("Изменить банк")->trigger(); },
              [&](QDialog* dialog) { Press(dialog, "Ok"); });
   EXPECT_EQ(CloseQuestion(),
-            "Сохранить изменения банков?\nБез сохранения будут потеряны: 3 добавленных банка, "
+            "Сохранить изменения банков? Без сохранения будут потеряны: 3 добавленных банка, "
             "1 изменённый банк, 1 удалённый банк.");
 }
 
