@@ -4,7 +4,9 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMimeData>
@@ -23,6 +25,7 @@
 
 #include "Banks_main.h"
 #include "MessageRecorder.h"
+#include "QuestionBox.h"
 #include "SaveFileDialog.h"
 #include "Storage.h"
 #include "StringGrid.h"
@@ -109,6 +112,47 @@ void Print(const char* name, const TurnWatch::Figures& f) {
   std::fflush(stdout);
 }
 
+QAction* GridAction(StringGrid& grid, const QString& prefix) {
+  for (QAction* action : grid.actions())
+    if (action->text().startsWith(prefix)) return action;
+  std::fprintf(stderr, "gaps: no action %s\n", qPrintable(prefix));
+  std::exit(1);
+}
+
+// Find, change, removal of every bank, undo and redo, through the window's
+// actions and dialogs; the register is whole again at the end.
+void MeasureEdits(TForm1& form, StringGrid& grid, TurnWatch& watch) {
+  grid.SetCurrentCell(1, 1);
+  GridAction(grid, "Найти…")->trigger();
+  QDialog* find = nullptr;
+  for (QDialog* dialog : form.findChildren<QDialog*>())
+    if (dialog->windowTitle() == QStringLiteral("Найти")) find = dialog;
+  auto* what = find->findChild<QLineEdit*>("What");
+  auto* next = find->findChild<QPushButton*>("FindNext");
+  const auto search = [&](const QString& text, bool matchCase, const char* label) {
+    what->setText(text);
+    find->findChild<QCheckBox*>("MatchCase")->setChecked(matchCase);
+    Print(label, watch.Measure([&] { next->click(); }));
+  };
+  search(QStringLiteral("Щучий омут"), false, "Найти_нет");
+  search(QStringLiteral("Щучий омут"), true, "Найти_нет_с_регистром");
+  grid.SetCurrentCell(1, 1);
+  search(QString::fromStdString(grid.Cells(1, 3)).toLower(), false, "Найти_на_первом_экране");
+  find->hide();
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+      dialog->findChild<QPushButton*>("Ok")->click();
+  });
+  Print("Изменить_банк", watch.Measure([&] { GridAction(grid, "Изменить банк")->trigger(); }));
+  const QuestionHandler previous = SetQuestionHandler([](const std::string&) { return true; });
+  grid.SelectAll();
+  Print("Удалить_банки", watch.Measure([&] { GridAction(grid, "Удалить банки")->trigger(); }));
+  SetQuestionHandler(previous);
+  Print("Отменить", watch.Measure([&] { GridAction(grid, "Отменить")->trigger(); }));
+  Print("Повторить", watch.Measure([&] { GridAction(grid, "Повторить")->trigger(); }));
+  GridAction(grid, "Отменить")->trigger();
+}
+
 }  // namespace
 
 int RunEventGaps(const char* file, std::int32_t banks) {
@@ -156,6 +200,7 @@ int RunEventGaps(const char* file, std::int32_t banks) {
   click("Button1", "Добавить_запись");
   click("Button7", "Удалить_банкротов");
   click("Button8", "Вывести_все_банки");
+  MeasureEdits(form, *grid, watch);
   // The progress dialogs took the activation with them.
   form.activateWindow();
   if (!QTest::qWaitForWindowActive(&form)) std::fprintf(stderr, "window not active\n");
@@ -201,7 +246,9 @@ void PrintEventGaps(const std::map<std::string, double>& figures, const char* wh
   for (const char* command :
        {"Создать", "Загрузить", "Отсортировать_по_капиталу", "Название_заголовок",
         "Наибольший_процент", "Добавить_запись", "Удалить_банкротов", "Вывести_все_банки",
-        "Копировать", "Сохранить_как", "Загрузить_сохранённый"}) {
+        "Найти_нет", "Найти_нет_с_регистром", "Найти_на_первом_экране", "Изменить_банк",
+        "Удалить_банки", "Отменить", "Повторить", "Копировать", "Сохранить_как",
+        "Загрузить_сохранённый"}) {
     const double ms = get(std::string("ms ") + command), gap = get(std::string("gap ") + command),
                  dialog = get(std::string("dialog ") + command);
     met = met && gap >= 0 && gap <= 100 && (ms < 600 || (dialog >= 0 && dialog <= 600));

@@ -70,6 +70,7 @@
 #include "CatchFile.h"
 #include "ColumnSortBench.h"
 #include "CsvRegisterLoad.h"
+#include "EditFigures.h"
 #include "EventGaps.h"
 #include "FileBytes.h"
 #include "MessageRecorder.h"
@@ -748,6 +749,9 @@ int main(int argc, char** argv) {
   // written with --write.
   if (argc == 4 && std::strcmp(argv[1], "--column-sort-figures") == 0)
     return RunColumnSortFigures(argv[0], argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--edits") == 0)
+    return RunEditFigures(static_cast<std::int32_t>(std::atol(argv[2])),
+                          argc == 4 ? argv[3] : nullptr);
   if (argc == 4 && std::strcmp(argv[1], "--gaps") == 0)
     return RunEventGaps(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
   if (argc == 4 && std::strcmp(argv[1], "--save") == 0)

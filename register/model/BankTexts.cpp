@@ -96,6 +96,14 @@ std::uint64_t BankTexts::AppendFrom(const BankTexts& from, std::uint64_t offset)
   return at;
 }
 
+std::uint64_t BankTexts::AppendRaw(std::string_view raw) {
+  if (Holds(raw.data())) return AppendRaw(std::string(raw));
+  const std::uint64_t at = bytes_.size();
+  char* to = bytes_.extend(raw.size());
+  if (!raw.empty()) std::memcpy(to, raw.data(), raw.size());
+  return at;
+}
+
 BankTexts::Stored BankTexts::At(std::uint64_t offset) const {
   std::size_t head, address, status;
   const char* p = bytes_.data() + offset;

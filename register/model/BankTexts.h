@@ -32,6 +32,12 @@ class BankTexts {
   // One bank's texts copied unchanged from another store.
   std::uint64_t AppendFrom(const BankTexts& from, std::uint64_t offset);
 
+  // One bank's bytes as stored, and the same appended back.
+  std::string_view Raw(std::uint64_t offset) const {
+    return std::string_view(bytes_.data() + offset, SizeAt(offset));
+  }
+  std::uint64_t AppendRaw(std::string_view raw);
+
   Stored At(std::uint64_t offset) const;
   // Asks for the memory of a bank's texts, for a read soon after.
   void Prefetch(std::uint64_t offset) const { __builtin_prefetch(bytes_.data() + offset); }
@@ -41,6 +47,7 @@ class BankTexts {
   std::size_t SizeAt(std::uint64_t offset) const;
 
   std::size_t Bytes() const { return bytes_.size(); }
+  std::string_view All() const { return std::string_view(bytes_.data(), bytes_.size()); }
   void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }
   void Clear() noexcept { bytes_.clear(); }
 

@@ -38,7 +38,8 @@ void BanksStorage::Push(std::uint64_t texts, std::int32_t percent, std::int32_t 
   entries_.push_back(Entry{texts, percent, capital});
   placeholders_ = 0;
   ++count_;
-  if (unused_ * 2 > texts_.Bytes() && texts_.Bytes() > (std::size_t{1} << 20)) Compact();
+  if (!keepTexts_ && unused_ * 2 > texts_.Bytes() && texts_.Bytes() > (std::size_t{1} << 20))
+    Compact();
 }
 
 void BanksStorage::Compact() noexcept {
@@ -176,8 +177,16 @@ void BanksStorage::Reorder(const std::vector<std::int32_t>& order, Progress* pro
 }
 
 void BanksStorage::RemoveBankrupts(std::uint8_t sw, Progress* progress) {
-  bool found = false;
   if (sw == 1) {
+    RemoveBankruptsInto(nullptr, progress);
+  } else {
+    ShowMessageBox("Никаких банкротов, сэр", MessageKind::Information);
+  }
+}
+
+void BanksStorage::RemoveBankruptsInto(std::vector<std::int32_t>* places, Progress* progress) {
+  bool found = false;
+  {
     // A search up to the first bankrupt, then the exchanges over all live
     // banks: the work is at most two passes.
     const std::int32_t live = count_;
@@ -196,6 +205,12 @@ void BanksStorage::RemoveBankrupts(std::uint8_t sw, Progress* progress) {
       // report after the find is the last chance to stop.
       ReportProgress(progress, scanned, total);
     }
+    if (found && places) {
+      // Room for every place first: the exchanges below cannot stop.
+      std::size_t bankrupts = 1;
+      for (std::int32_t i = scanned + 1; i < live; ++i) bankrupts += entries_[i].Capital == 0;
+      places->reserve(bankrupts);
+    }
     if (found) {
       // Each bankrupt changes places with the last live bank, walking down
       // from the end, so the removed banks keep their relative order. Too
@@ -204,6 +219,7 @@ void BanksStorage::RemoveBankrupts(std::uint8_t sw, Progress* progress) {
       for (std::int32_t i = count_ - 1; i >= 0; --i) {
         if (entries_[i].Capital == 0) {
           if (i != end) std::swap(entries_[i], entries_[end]);
+          if (places) places->push_back(i);
           --count_;
           --end;
         }

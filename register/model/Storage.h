@@ -70,16 +70,59 @@ class BanksStorage {
   BankTexts::Stored TextsAt(std::uint64_t offset) const { return texts_.At(offset); }
   std::size_t TextBytes() const { return texts_.Bytes(); }
 
+  // Every stored text's bytes, with their lengths between them and texts
+  // of banks gone: a search scans them all at once before it goes bank by
+  // bank.
+  std::string_view StoredTexts() const { return texts_.All(); }
+
   // Room for this many banks without reallocation; only a hint, so a
   // request that memory cannot meet is ignored.
   void Reserve(std::int64_t banks);
 
- private:
+  // ---- Steps that can be undone (StorageEdits.cpp) ----
   struct Entry {
-    std::uint64_t Texts;  // offset in texts_
+    std::uint64_t Texts;  // offset in the text store
     std::int32_t Percent;
     std::int32_t Capital;
   };
+  // Texts of banks that left the register stay in the store, so that an undo
+  // can bring the banks back by their entries alone.
+  void KeepTexts() { keepTexts_ = true; }
+  // One bank's stored texts and numbers.
+  struct SavedBank {
+    std::string Texts;
+    std::int32_t Percent = 0;
+    std::int32_t Capital = 0;
+  };
+  SavedBank Saved(std::int32_t i) const;
+  // A live bank replaced in place, its texts capitalised as an added bank's.
+  void Change(std::int32_t i, std::string_view name, std::string_view address,
+              std::string_view status, std::int32_t percent, std::int32_t capital);
+  void Put(std::int32_t i, const SavedBank& bank);
+  void Append(const SavedBank& bank);
+  void RemoveLast();
+  // Live banks taken out of the register, and where they were.
+  struct Taken {
+    std::vector<std::int32_t> Places;
+    std::vector<Entry> Entries;
+  };
+  // Takes out the live banks at `places` (ascending, distinct), which move
+  // into the result; the others keep their order. Cancelled may be thrown
+  // while nothing has changed, `places` then as they were.
+  Taken Take(std::vector<std::int32_t>&& places, Progress* progress = nullptr);
+  // Puts the banks back where they were.
+  void PutBack(const Taken& taken, Progress* progress = nullptr);
+  // RemoveBankrupts(1) that tells what moved: the places of the exchanges in
+  // the order made, and the removed banks.
+  Taken RemoveBankruptsNoting(Progress* progress = nullptr);
+  void PutBackBankrupts(const Taken& taken, Progress* progress = nullptr);
+  // The order Sort(key) would give: order[i] is the position of the bank
+  // that goes to position i.
+  std::vector<std::int32_t> SortOrder(std::uint8_t key, Progress* progress = nullptr) const;
+  // The order before Reorder(order).
+  void Unorder(const std::vector<std::int32_t>& order, Progress* progress = nullptr);
+
+ private:
   template <class Key>
   void SortLive(Key key, Progress* progress);
   // Room for one more entry, made before its texts are stored.
@@ -89,6 +132,10 @@ class BanksStorage {
   void Push(std::uint64_t texts, std::int32_t percent, std::int32_t capital);
   // Moves the live texts into a fresh store, when memory allows.
   void Compact() noexcept;
+  void RemoveBankruptsInto(std::vector<std::int32_t>* places, Progress* progress);
+  // Entries in a new order, new[place(i)] = old[i].
+  template <class Place>
+  void Permute(std::size_t n, Place place, Progress* progress);
 
   BankTexts texts_;
   PageArray<Entry> entries_;
@@ -97,4 +144,5 @@ class BanksStorage {
   // Placeholders behind the entries, made only when looked at.
   std::int32_t placeholders_ = 0;
   std::int32_t count_ = 0;
+  bool keepTexts_ = false;
 };

@@ -10,12 +10,16 @@
 #include <string>
 
 #include "Announcer.h"
+#include "BankCommands.h"
+#include "BankInput.h"
 #include "BankRows.h"
 #include "ButtonKeys.h"
+#include "CloseQuestionText.h"
 #include "ColumnSortCommand.h"
 #include "CopyLimitText.h"
 #include "ErrorBox.h"
 #include "FileNameCompleter.h"
+#include "FindCommand.h"
 #include "FormLook.h"
 #include "LoadRegisterFile.h"
 #include "MessageBox.h"
@@ -24,27 +28,15 @@
 #include "ProgressDialog.h"
 #include "QuestionBox.h"
 #include "RecentFilesMenu.h"
+#include "RegisterHistory.h"
+#include "RegisterSteps.h"
 #include "SaveAsCommand.h"
 #include "StringGrid.h"
 #include "ui_Banks_main.h"
 
 namespace {
 
-const char kAddFailed[] =
-    "Произошла ошибка. Возможно, вы забыли заполнить одно из полей. "
-    "Попробуйте еще раз.";
-
 std::string TextOf(const QLineEdit* edit) { return edit->text().toStdString(); }
-
-// "Создайте массив" is the one text besides the empty one that counts as
-// not filled.
-bool Filled(const std::string& text) { return !text.empty() && text != "Создайте массив"; }
-
-// An empty box means 0; any other text must be a whole valid integer, so that
-// «-15%» or «3000000000» is refused instead of stored mangled.
-bool NumberAccepted(const std::string& text, const ParsedInteger& parsed) {
-  return text.empty() || parsed.ErrorPos == 0;
-}
 
 // The header and n data rows. A row count the grid cannot hold is reported
 // like any other lack of memory.
@@ -91,7 +83,7 @@ TForm1::TForm1(QWidget* parent)
       [this](const QString& file) { OpenFile(file); });
   SaveAs = AddSaveAsAction(
       this, ui->StringGrid1, [this] { return BanksArray.get(); },
-      [this] { typedUnsaved_ = false; });
+      [this] { history_->MarkClean(); });
   AcceptFileDrops(
       this, [this] { return BanksArray != nullptr; },
       [this](const QString& file) { OpenFile(file); });
@@ -99,9 +91,21 @@ TForm1::TForm1(QWidget* parent)
   ui->StringGrid1->SetCopyLimitText(CopyLimitText);
   columnSort_ = new ColumnSortCommand(
       this, ui->StringGrid1, [this] { return BanksArray.get(); },
-      [this](const std::vector<std::int32_t>& /*order*/) {
+      [this](std::vector<std::int32_t> order, std::string step) {
+        history_->Push(ReorderStep(*BanksArray, std::move(step), std::move(order)));
         Show_Grid1(*BanksArray, BanksArray->Count());
       });
+  // An undo or redo may change the order: the arrow goes.
+  history_ = new RegisterHistory(this, ui->StringGrid1, [this] {
+    columnSort_->OrderChanged();
+    Show_Grid1(*BanksArray, BanksArray->Count());
+  });
+  const BankCommandsContext banks{this, ui->StringGrid1, history_,
+                                  [this] { return BanksArray.get(); },
+                                  [this] { Show_Grid1(*BanksArray, BanksArray->Count()); }};
+  AddEditBankAction(banks);
+  AddRemoveBanksAction(banks);
+  find_ = new FindCommand(this, ui->StringGrid1, [this] { return BanksArray.get(); });
 
   FormCreate();
 }
@@ -148,21 +152,17 @@ void TForm1::Show_Grid2(BanksStorage& storage, int /*n*/) {
 // "Добавить запись"
 void TForm1::Button1Click() {
   HandleErrors([&] {
-    const std::string capitalText = TextOf(ui->Edit7);
-    const ParsedInteger capital = ParseInteger(capitalText);
-    const std::string percentText = TextOf(ui->Edit4);
-    const ParsedInteger percent = ParseInteger(percentText);
-    const std::string name = TextOf(ui->Edit1);
-    const std::string address = TextOf(ui->Edit2);
-    const std::string status = TextOf(ui->Edit3);
-    if (!Filled(name) || !Filled(address) || !Filled(status) ||
-        !NumberAccepted(percentText, percent) || !NumberAccepted(capitalText, capital)) {
-      ShowMessageBox(kAddFailed, MessageKind::Information);
+    const std::optional<TypedBank> bank =
+        CheckTypedBank(TextOf(ui->Edit1), TextOf(ui->Edit2), TextOf(ui->Edit3), TextOf(ui->Edit4),
+                       TextOf(ui->Edit7));
+    if (!bank) {
+      ShowMessageBox(kBankInputFailed, MessageKind::Information);
       return;
     }
-    BanksArray->Add(name, address, status, percent.Value, capital.Value);
+    history_->Do(AddBankStep(*BanksArray, bank->Name, bank->Address, bank->Status, bank->Percent,
+                             bank->Capital),
+                 QString());
     columnSort_->OrderChanged();
-    typedUnsaved_ = true;
     Show_Grid1(*BanksArray, BanksArray->Count());
     Announce(this, QString("Банк добавлен, всего %1").arg(BanksArray->Count()));
   });
@@ -195,7 +195,9 @@ void TForm1::CreateRegister(std::int32_t size) {
   ui->Button8->setEnabled(true);
   ui->GroupBox2->setEnabled(false);
   ui->StringGrid1->setEnabled(true);
+  storage->KeepTexts();
   BanksArray = std::move(storage);
+  find_->SetEnabled(true);
   SaveAs->setEnabled(true);
   Open->setEnabled(true);
 }
@@ -203,10 +205,7 @@ void TForm1::CreateRegister(std::int32_t size) {
 // "Отсортировать по капиталу"
 void TForm1::Button5Click() {
   HandleErrors([&] {
-    {
-      ProgressDialog progress(this, "Сортировка банков…");
-      BanksArray->Sort(1, &progress);
-    }
+    history_->Do(SortStep(*BanksArray, 1), "Сортировка банков…");
     columnSort_->OrderChanged();
     Show_Grid1(*BanksArray, BanksArray->Count());
     Announce(this, "Банки отсортированы по капиталу");
@@ -216,10 +215,7 @@ void TForm1::Button5Click() {
 // "Наибольший процент"
 void TForm1::Button6Click() {
   HandleErrors([&] {
-    {
-      ProgressDialog progress(this, "Поиск наибольшего процента…");
-      BanksArray->Sort(0, &progress);
-    }
+    history_->Do(SortStep(*BanksArray, 0), "Поиск наибольшего процента…");
     columnSort_->OrderChanged();
     Show_Grid2(*BanksArray, BanksArray->Count());
     Announce(this, HighestPercentResult(*BanksArray));
@@ -238,10 +234,7 @@ void TForm1::Button8Click() {
 void TForm1::Button7Click() {
   HandleErrors([&] {
     const std::int32_t before = BanksArray->Count();
-    {
-      ProgressDialog progress(this, "Удаление банкротов…");
-      BanksArray->RemoveBankrupts(1, &progress);
-    }
+    history_->Do(RemoveBankruptsStep(*BanksArray), "Удаление банкротов…");
     if (BanksArray->Count() < before) columnSort_->OrderChanged();
     Show_Grid1(*BanksArray, BanksArray->Count());
     // None removed: the model has said so in a message box.
@@ -255,14 +248,18 @@ void TForm1::Button7Click() {
 void TForm1::Button3Click() {
   HandleErrors([&] {
     const std::filesystem::path file = QFile::encodeName(ui->Edit6->text()).toStdString();
+    // Loaded beside the register, which then goes into the history whole.
+    BanksStorage loaded(0);
     bool replaced = false;
     {
       ProgressDialog progress(this, "Загрузка банков…");
-      replaced = loader_(*BanksArray, file, &progress);
+      replaced = loader_(loaded, file, &progress);
     }
-    // The typed banks are gone with the register's old content.
     if (replaced) {
-      typedUnsaved_ = false;
+      loaded.KeepTexts();
+      BanksStorage before = std::move(*BanksArray);
+      *BanksArray = std::move(loaded);
+      history_->Push(LoadStep(*BanksArray, std::move(before)));
       columnSort_->OrderChanged();
       AddRecentFile(this, ui->Edit6->text());
     }
@@ -293,15 +290,18 @@ void TForm1::StartWithFile(const QString& file) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (typedUnsaved_ && BanksArray) {
-    switch (AskYesNoCancel("Сохранить банки, добавленные вручную?")) {
+  const std::optional<std::string> question =
+      BanksArray ? CloseQuestionText(history_->Unsaved(), history_->Steps().Modified())
+                 : std::nullopt;
+  if (question) {
+    switch (AskYesNoCancel(*question)) {
       case Answer::Yes:
         // A cancelled or failed save keeps the window, and the banks, open.
         if (!SaveRegisterAs(this, *BanksArray)) {
           event->ignore();
           return;
         }
-        typedUnsaved_ = false;
+        history_->MarkClean();
         break;
       case Answer::No:
         break;

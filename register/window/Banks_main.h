@@ -13,7 +13,9 @@
 class ColumnSortCommand;
 class QAction;
 class QCloseEvent;
+class FindCommand;
 class Progress;
+class RegisterHistory;
 
 namespace Ui {
 class TForm1;
@@ -57,7 +59,8 @@ class TForm1 : public QWidget {
   void Button4Click();
 
  protected:
-  // Asks whether to save the banks typed in since the last save or load.
+  // Asks whether to save the banks added, changed or removed since the last
+  // save or load.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -75,6 +78,7 @@ class TForm1 : public QWidget {
   QAction* Open = nullptr;
   // Sorting by a column's title or the grid's context menu.
   ColumnSortCommand* columnSort_ = nullptr;
-  // Banks added with "Добавить запись" since the last save or load.
-  bool typedUnsaved_ = false;
+  // Every change of the register, to undo and redo; owned by the window.
+  RegisterHistory* history_ = nullptr;
+  FindCommand* find_ = nullptr;
 };

@@ -18,6 +18,8 @@ constexpr int kFirstCol = 1;
 constexpr int kLastCol = 5;
 
 const char* const kTitles[] = {"Название", "Адрес", "Статус", "Проценты", "Капитал"};
+// The same columns as the history names a sort by them.
+const char* const kStepNames[] = {"названию", "адресу", "статусу", "процентам", "капиталу"};
 
 bool Sortable(int col) { return col >= kFirstCol && col <= kLastCol; }
 
@@ -25,7 +27,7 @@ bool Sortable(int col) { return col >= kFirstCol && col <= kLastCol; }
 
 ColumnSortCommand::ColumnSortCommand(
     QWidget* window, StringGrid* grid, std::function<BanksStorage*()> storage,
-    std::function<void(const std::vector<std::int32_t>& order)> orderChanged)
+    std::function<void(std::vector<std::int32_t> order, std::string step)> orderChanged)
     : QObject(window),
       window_(window),
       grid_(grid),
@@ -73,7 +75,8 @@ void ColumnSortCommand::Sort(int col, bool descending) {
       order = ColumnOrder(*banks, static_cast<SortColumn>(col - kFirstCol), descending, &progress);
       banks->Reorder(order, &progress);
     }
-    orderChanged_(order);
+    orderChanged_(std::move(order), std::string("сортировка по ") + kStepNames[col - kFirstCol] +
+                                        (descending ? ", по убыванию" : ", по возрастанию"));
     grid_->SetSortIndicator(col, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     Announce(window_, QStringLiteral("Отсортировано: %1, %2")
                           .arg(QString::fromUtf8(kTitles[col - kFirstCol]),

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class BanksStorage;
@@ -18,9 +19,11 @@ class ColumnSortCommand : public QObject {
  public:
   // `storage` gives the register (null before it exists); `orderChanged`
   // runs after each sort with the order applied (order[i]: the former
-  // position of the bank now at i), and shows the banks.
-  ColumnSortCommand(QWidget* window, StringGrid* grid, std::function<BanksStorage*()> storage,
-                    std::function<void(const std::vector<std::int32_t>& order)> orderChanged);
+  // position of the bank now at i) and the step's name for the history
+  // («сортировка по названию, по возрастанию»), and shows the banks.
+  ColumnSortCommand(
+      QWidget* window, StringGrid* grid, std::function<BanksStorage*()> storage,
+      std::function<void(std::vector<std::int32_t> order, std::string step)> orderChanged);
 
   // Sorts by a grid column (1 "Название" to 5 "Капитал").
   void Sort(int col, bool descending);
@@ -37,7 +40,7 @@ class ColumnSortCommand : public QObject {
   QWidget* window_;
   StringGrid* grid_;
   std::function<BanksStorage*()> storage_;
-  std::function<void(const std::vector<std::int32_t>&)> orderChanged_;
+  std::function<void(std::vector<std::int32_t>, std::string)> orderChanged_;
   QAction* ascending_;
   QAction* descending_;
 };

@@ -21,7 +21,8 @@
 
 namespace {
 
-const char kQuestion[] = "Сохранить банки, добавленные вручную?";
+const char kQuestion[] =
+    "Сохранить изменения банков? Без сохранения будут потеряны: 1 добавленный банк.";
 
 struct Case {
   const char* name;

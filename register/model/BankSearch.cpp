@@ -1,0 +1,262 @@
+#include "BankSearch.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+#include "Progress.h"
+#include "Storage.h"
+#include "Text.h"
+#include "TextScan.h"
+
+namespace {
+
+constexpr std::int32_t kBlock = 1 << 15;
+constexpr std::int64_t kScanFirst = 1 << 15;
+
+// Lower case of a Windows-1251 byte: Latin, Cyrillic А-Я, Ё and the other
+// capitals of the code page that have a small letter.
+std::array<unsigned char, 256> Cp1251Lower() {
+  std::array<unsigned char, 256> lower{};
+  for (int b = 0; b < 256; ++b) lower[b] = static_cast<unsigned char>(b);
+  for (int b = 'A'; b <= 'Z'; ++b) lower[b] = static_cast<unsigned char>(b + 32);
+  for (int b = 0xC0; b <= 0xDF; ++b) lower[b] = static_cast<unsigned char>(b + 32);
+  lower[0xA8] = 0xB8;  // Ё
+  lower[0x80] = 0x90;  // Ђ
+  lower[0x81] = 0x83;  // Ѓ
+  lower[0x8A] = 0x9A;  // Љ
+  lower[0x8C] = 0x9C;  // Њ
+  lower[0x8D] = 0x9D;  // Ќ
+  lower[0x8E] = 0x9E;  // Ћ
+  lower[0x8F] = 0x9F;  // Џ
+  lower[0xA1] = 0xA2;  // Ў
+  lower[0xA3] = 0xBC;  // Ј
+  lower[0xA5] = 0xB4;  // Ґ
+  lower[0xAA] = 0xBA;  // Є
+  lower[0xAF] = 0xBF;  // Ї
+  lower[0xB2] = 0xB3;  // І
+  lower[0xBD] = 0xBE;  // Ѕ
+  return lower;
+}
+
+const std::array<unsigned char, 256> kCp1251Lower = Cp1251Lower();
+
+std::array<unsigned char, 256> Cp1251Upper() {
+  std::array<unsigned char, 256> upper{};
+  for (int b = 0; b < 256; ++b) upper[b] = static_cast<unsigned char>(b);
+  for (int b = 0; b < 256; ++b)
+    if (kCp1251Lower[b] != b) upper[kCp1251Lower[b]] = static_cast<unsigned char>(b);
+  return upper;
+}
+
+const std::array<unsigned char, 256> kCp1251Upper = Cp1251Upper();
+
+// The upper-case form of a folded text, byte for byte.
+std::string UpperCp1251(std::string text) {
+  for (char& c : text) c = static_cast<char>(kCp1251Upper[static_cast<unsigned char>(c)]);
+  return text;
+}
+
+std::string UpperUtf8(std::string text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      if (b >= 'a' && b <= 'z') text[i] = static_cast<char>(b - 32);
+    } else if ((b == 0xD0 || b == 0xD1) && i + 1 < text.size()) {
+      const auto c = static_cast<unsigned char>(text[i + 1]);
+      if (b == 0xD0 && c >= 0xB0 && c <= 0xBF) {  // а-п
+        text[i + 1] = static_cast<char>(c - 0x20);
+      } else if (b == 0xD1 && c >= 0x80 && c <= 0x8F) {  // р-я
+        text[i] = static_cast<char>(0xD0);
+        text[i + 1] = static_cast<char>(c + 0x20);
+      } else if (b == 0xD1 && c >= 0x90 && c <= 0x9F) {  // ѐ-џ
+        text[i] = static_cast<char>(0xD0);
+        text[i + 1] = static_cast<char>(c - 0x10);
+      }
+      ++i;
+    }
+  }
+  return text;
+}
+
+// Lower case, byte for byte: both forms of the letters folded take as many
+// bytes, so a folded text matches a folded needle exactly where the text
+// matches it in any case.
+void FoldCp1251(char* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    p[i] = static_cast<char>(kCp1251Lower[static_cast<unsigned char>(p[i])]);
+}
+
+// UTF-8: Latin, and Cyrillic U+0400-U+042F to U+0450-U+044F.
+void FoldUtf8(char* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(p[i]);
+    if (b < 0x80) {
+      if (b >= 'A' && b <= 'Z') p[i] = static_cast<char>(b + 32);
+    } else if (b == 0xD0 && i + 1 < n) {
+      const auto c = static_cast<unsigned char>(p[i + 1]);
+      if (c >= 0x90 && c <= 0x9F) {  // А-П
+        p[i + 1] = static_cast<char>(c + 0x20);
+      } else if (c >= 0xA0 && c <= 0xAF) {  // Р-Я
+        p[i] = static_cast<char>(0xD1);
+        p[i + 1] = static_cast<char>(c - 0x20);
+      } else if (c >= 0x80 && c <= 0x8F) {  // Ѐ-Џ
+        p[i] = static_cast<char>(0xD1);
+        p[i + 1] = static_cast<char>(c + 0x10);
+      }
+      ++i;
+    }
+  }
+}
+
+bool NumberLike(std::string_view text) {
+  return text.find_first_not_of("-0123456789") == std::string_view::npos;
+}
+
+class Matcher {
+ public:
+  explicit Matcher(const CellSearch& search) : search_(search) {
+    utf8_ = search.Text;
+    if (!search.MatchCase) FoldUtf8(utf8_.data(), utf8_.size());
+    // A needle with a character that Windows-1251 lacks matches no text
+    // kept in it.
+    cp1251Fits_ = EncodeCp1251Exact(search.Text, cp1251_) == std::string_view::npos;
+    if (!search.MatchCase) FoldCp1251(cp1251_.data(), cp1251_.size());
+    numbers_ = NumberLike(search.Text);
+  }
+
+  // False when no bank's cell can match: the needle is nowhere in the
+  // texts, in either encoding, and cannot be part of a number.
+  bool MaybeAnywhere(const BanksStorage& storage, Progress* progress) const {
+    if (numbers_) return true;
+    const std::string_view all = storage.StoredTexts();
+    const auto upper = [&](const std::string& lower, bool utf8) {
+      if (search_.MatchCase) return lower;
+      return utf8 ? UpperUtf8(lower) : UpperCp1251(lower);
+    };
+    const BytePattern utf8(utf8_, upper(utf8_, true));
+    const BytePattern cp1251(cp1251_, upper(cp1251_, false));
+    // In pieces that overlap by the needle, reporting between them.
+    constexpr std::size_t kPiece = std::size_t{8} << 20;
+    const std::size_t overlap = std::max(utf8_.size(), cp1251_.size());
+    for (std::size_t at = 0; at < all.size(); at += kPiece) {
+      const std::string_view piece = all.substr(at, kPiece + overlap);
+      if (utf8.FoundIn(piece) || (cp1251Fits_ && cp1251.FoundIn(piece))) return true;
+      ReportProgress(progress, static_cast<std::int64_t>(at),
+                     static_cast<std::int64_t>(all.size()));
+    }
+    return false;
+  }
+
+  bool Text(std::string_view stored, bool utf8) {
+    const std::string& needle = utf8 ? utf8_ : cp1251_;
+    if (!utf8 && !cp1251Fits_) return false;
+    if (search_.WholeCell ? stored.size() != needle.size() : stored.size() < needle.size())
+      return false;
+    std::string_view text = stored;
+    if (!search_.MatchCase) {
+      buf_.assign(stored);
+      if (utf8)
+        FoldUtf8(buf_.data(), buf_.size());
+      else
+        FoldCp1251(buf_.data(), buf_.size());
+      text = buf_;
+    }
+    if (search_.WholeCell) return text == needle;
+    return memmem(text.data(), text.size(), needle.data(), needle.size()) != nullptr;
+  }
+
+  bool Number(std::int32_t value) {
+    if (!numbers_) return false;
+    char digits[16];
+    const std::string_view text(digits,
+                                std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    return search_.WholeCell ? text == search_.Text : text.find(search_.Text) != text.npos;
+  }
+
+  bool Field(const BankView& bank, int field) {
+    const BankTexts::Stored& texts = bank.Texts();
+    switch (field) {
+      case 0:
+        return Text(texts.Name, texts.Utf8);
+      case 1:
+        return Text(texts.Address, texts.Utf8);
+      case 2:
+        return Text(texts.Status, texts.Utf8);
+      case 3:
+        return Number(bank.GetPercent());
+      default:
+        return Number(bank.GetCapital());
+    }
+  }
+
+ private:
+  const CellSearch& search_;
+  std::string utf8_, cp1251_, buf_;
+  bool cp1251Fits_ = false, numbers_ = false;
+};
+
+}  // namespace
+
+CellFound FindCell(const BanksStorage& storage, std::int32_t banks, const CellSearch& search,
+                   BankCell from, bool down, Progress* progress) {
+  CellFound found;
+  banks = std::min(banks, storage.Count());
+  if (banks <= 0 || search.Text.empty()) return found;
+  if (from.Bank >= banks) from = {banks - 1, 4};
+  if (from.Bank < 0) from = {0, -1};
+  Matcher matcher(search);
+  const int firstField = search.Field < 0 ? 0 : search.Field;
+  const int lastField = search.Field < 0 ? 4 : search.Field;
+  // Fields lo..hi of a bank, in the search's direction.
+  const auto bank = [&](std::int32_t i, int lo, int hi) -> bool {
+    lo = std::max(lo, firstField);
+    hi = std::min(hi, lastField);
+    if (lo > hi) return false;
+    const BankView view = storage.Item(i);
+    for (int k = 0; k <= hi - lo; ++k) {
+      const int field = down ? lo + k : hi - k;
+      if (matcher.Field(view, field)) {
+        found.Hit = BankCell{i, field};
+        return true;
+      }
+    }
+    return false;
+  };
+  const std::int64_t total = banks + 1;
+  std::int64_t done = 0;
+  // Near hits are found bank by bank at once; past them one scan of all the
+  // texts tells whether any bank can match at all.
+  bool hopeless = false;
+  const auto run = [&](std::int32_t first, std::int32_t count) -> bool {
+    for (std::int32_t k = 0; k < count && !hopeless; ++k) {
+      if (done == kScanFirst) {
+        hopeless = !matcher.MaybeAnywhere(storage, progress);
+        ReportProgress(progress, done, total);
+        if (hopeless) return false;
+      }
+      const std::int32_t i = down ? first + k : first - k;
+      // After a sort the banks' texts lie anywhere: asked for ahead.
+      storage.Prefetch(down ? i + 32 : i - 32);
+      if (bank(i, 0, 4)) return true;
+      if (++done % kBlock == 0) ReportProgress(progress, done, total);
+    }
+    return false;
+  };
+  ReportProgress(progress, 0, total);
+  if (down) {
+    if (bank(from.Bank, from.Field + 1, 4) || run(from.Bank + 1, banks - 1 - from.Bank))
+      return found;
+    found.Wrapped = true;
+    if (run(0, from.Bank) || bank(from.Bank, 0, from.Field)) return found;
+  } else {
+    if (bank(from.Bank, 0, from.Field - 1) || run(from.Bank - 1, from.Bank)) return found;
+    found.Wrapped = true;
+    if (run(banks - 1, banks - 1 - from.Bank) || bank(from.Bank, std::max(from.Field, 0), 4))
+      return found;
+  }
+  found.Wrapped = false;
+  return found;
+}

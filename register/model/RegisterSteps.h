@@ -1,0 +1,42 @@
+#pragma once
+// The steps of the register that can be undone. Each step keeps only what it
+// needs to go back: an added or changed bank's values, the removed banks'
+// entries and places, a sort's order, the register a load replaced.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "History.h"
+
+class BanksStorage;
+
+// Done by History::Do: the step's first Redo does the work. The storage
+// must outlive the history.
+std::unique_ptr<HistoryStep> AddBankStep(BanksStorage& storage, std::string_view name,
+                                         std::string_view address, std::string_view status,
+                                         std::int32_t percent, std::int32_t capital);
+std::unique_ptr<HistoryStep> ChangeBankStep(BanksStorage& storage, std::int32_t place,
+                                            std::string_view name, std::string_view address,
+                                            std::string_view status, std::int32_t percent,
+                                            std::int32_t capital);
+// `places` ascending and distinct, of live banks.
+std::unique_ptr<HistoryStep> RemoveBanksStep(BanksStorage& storage,
+                                             std::vector<std::int32_t> places);
+// The same for `count` banks from `first` on, their places made as the step
+// is first done, under its progress.
+std::unique_ptr<HistoryStep> RemoveBankRunStep(BanksStorage& storage, std::int32_t first,
+                                               std::int32_t count);
+// "Удалить банкротов"; finding none, it says so and is no step.
+std::unique_ptr<HistoryStep> RemoveBankruptsStep(BanksStorage& storage);
+// Sort(key) as a step; with fewer than two banks no step.
+std::unique_ptr<HistoryStep> SortStep(BanksStorage& storage, std::uint8_t key);
+// Any reordering of the live banks, as BanksStorage::Reorder takes it.
+std::unique_ptr<HistoryStep> ReorderStep(BanksStorage& storage, std::string name,
+                                         std::vector<std::int32_t> order);
+// A load already done (History::Push): `replaced` is the register before it.
+std::unique_ptr<HistoryStep> LoadStep(BanksStorage& storage, BanksStorage replaced);
+
+// "удаление 3 банков"
+std::string RemovalName(std::int64_t banks);

@@ -1,0 +1,27 @@
+#pragma once
+// "Найти": what to find, "Только ячейка целиком", "С учётом регистра",
+// "Где:", the direction, "Найти далее" (the default button) and "Отмена".
+// Modeless: the window stays usable while it is open.
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+#include "BankSearch.h"
+
+namespace Ui {
+class FindDialog;
+}
+
+class FindDialog : public QDialog {
+ public:
+  // `find` runs a search going down (true) or up.
+  FindDialog(QWidget* parent, std::function<void(const CellSearch&, bool down)> find);
+  ~FindDialog() override;
+
+  // Shows what the last search found, or where it went on from.
+  void SetResult(const QString& text);
+  void Open();
+
+ private:
+  std::unique_ptr<Ui::FindDialog> ui;
+};

@@ -1,0 +1,313 @@
+// One bank changed, chosen banks removed, every change undone and redone,
+// the close question after each kind of change, and finding a cell: all
+// through the window's keys, menu actions and dialogs.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Announcer.h"
+#include "QuestionBox.h"
+#include "RegisterWindow.h"
+
+namespace {
+
+std::vector<QString>& Heard() {
+  static std::vector<QString> heard;
+  return heard;
+}
+
+class BankEdits : public RegisterWindow {
+ protected:
+  void SetUp() override {
+    RegisterWindow::SetUp();
+    WatchAnnouncements([](QWidget*, const QString& text) { Heard().push_back(text); });
+    previousQuestion_ = SetQuestionHandler([this](const std::string& text) {
+      questions_.push_back(text);
+      return yes_;
+    });
+    previousClose_ = SetYesNoCancelHandler([this](const std::string& text) {
+      closeQuestions_.push_back(text);
+      return Answer::Cancel;
+    });
+    Create("1");
+    AddBank("вега", "центр", "частный", "5", "100");
+    AddBank("альфа", "мира", "ооо", "9", "0");
+    AddBank("звезда", "невы", "зао", "7", "300");
+    messages_.Reset();
+    Heard().clear();
+    Focus();
+  }
+  // Dialogs take the activation with them.
+  void Focus() {
+    form_.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form_));
+    Grid()->setFocus();
+  }
+  void TearDown() override {
+    WatchAnnouncements(nullptr);
+    SetQuestionHandler(std::move(previousQuestion_));
+    SetYesNoCancelHandler(std::move(previousClose_));
+  }
+
+  QAction* Action(const QString& prefix) {
+    for (QAction* action : Grid()->actions())
+      if (action->text().startsWith(prefix)) return action;
+    ADD_FAILURE() << "no action " << prefix.toStdString();
+    return nullptr;
+  }
+  // Runs `inside` on the modal dialog that `open` shows.
+  void WithDialog(const std::function<void()>& open, const std::function<void(QDialog*)>& inside) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      ran = true;
+      inside(dialog);
+    });
+    open();
+    EXPECT_TRUE(ran);
+  }
+  static void SetBox(QDialog* dialog, const char* name, const QString& text) {
+    dialog->findChild<QLineEdit*>(name)->setText(text);
+  }
+  static void Press(QDialog* dialog, const char* name) {
+    QTest::mouseClick(dialog->findChild<QPushButton*>(name), Qt::LeftButton);
+  }
+  std::optional<std::string> CloseQuestion() {
+    closeQuestions_.clear();
+    form_.close();
+    if (closeQuestions_.empty()) return std::nullopt;
+    return closeQuestions_.back();
+  }
+  QString Names() {
+    QString names;
+    for (int row = 1; row < Grid()->RowCount(); ++row)
+      names += QString::fromStdString(Grid()->Cells(1, row)) + " ";
+    return names.trimmed();
+  }
+
+  bool yes_ = true;
+  std::vector<std::string> questions_, closeQuestions_;
+  QuestionHandler previousQuestion_;
+  ThreeAnswerHandler previousClose_;
+};
+
+TEST_F(BankEdits, ChangeDialogShowsTheBankAndChecksAsAddDoes) {
+  struct Case {
+    const char* name;
+    const char* percent;
+    const char* capital;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"", "5", "1", false},      {"Создайте массив", "5", "1", false},
+      {"ока", "-7%", "1", false}, {"ока", "5", "3000000000", false},
+      {"ока", "", "$1F", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages_.Reset();
+    Focus();
+    Grid()->SetCurrentCell(3, 2);
+    bool stayed = false;
+    WithDialog([&] { QTest::keyClick(Grid(), Qt::Key_F2); },
+               [&](QDialog* dialog) {
+                 EXPECT_EQ(dialog->windowTitle(), "Изменить банк");
+                 EXPECT_EQ(dialog->findChild<QLineEdit*>("Address")->text(), "Мира");
+                 for (const char* label : {"Название", "Адрес", "Статус", "Проценты", "Капитал"}) {
+                   bool found = false;
+                   for (QLabel* l : dialog->findChildren<QLabel*>()) found |= l->text() == label;
+                   EXPECT_TRUE(found) << label;
+                 }
+                 SetBox(dialog, "Name", c.name);
+                 SetBox(dialog, "Percent", c.percent);
+                 SetBox(dialog, "Capital", c.capital);
+                 Press(dialog, "Ok");
+                 stayed = dialog->isVisible();
+                 if (stayed) {
+                   EXPECT_EQ(dialog->findChild<QLineEdit*>("Name")->text(), c.name);
+                   Press(dialog, "Cancel");
+                 }
+               });
+    EXPECT_EQ(stayed, !c.accepted);
+    if (c.accepted) {
+      EXPECT_TRUE(messages_.Messages().empty());
+      EXPECT_EQ(Cells(2), (Row{"2", "Ока", "Мира", "Ооо", "0", "31"}));
+    } else {
+      EXPECT_EQ(messages_.Messages(),
+                (Messages{{"Произошла ошибка. Возможно, вы забыли заполнить одно из полей. "
+                           "Попробуйте еще раз.",
+                           MessageKind::Information}}));
+      EXPECT_EQ(Cells(2), (Row{"2", "Альфа", "Мира", "Ооо", "9", "0"}));
+    }
+  }
+}
+
+TEST_F(BankEdits, RemovalAsksFirst) {
+  for (const bool yes : {false, true}) {
+    yes_ = yes;
+    questions_.clear();
+    Focus();
+    Grid()->SetCurrentCell(2, 1);
+    QTest::keyClick(Grid(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(Grid(), Qt::Key_Delete);
+    EXPECT_EQ(questions_, std::vector<std::string>{"Удалить выбранные банки (2)?"});
+    EXPECT_EQ(Names(), yes ? "Звезда" : "Вега Альфа Звезда");
+  }
+  EXPECT_EQ(Action("Отменить")->text(), "Отменить: удаление 2 банков");
+  EXPECT_EQ(Heard().back(), "Удалено банков: 2");
+}
+
+TEST_F(BankEdits, EveryKindOfStepUndoneAndRedone) {
+  struct Case {
+    const char* name;
+    std::function<void()> step;
+    QString undo;
+  };
+  const std::vector<Case> cases = {
+      {"add", [&] { AddBank("ока", "x", "y", "1", "2"); }, "Отменить: добавление банка"},
+      {"sort", [&] { Click(5); }, "Отменить: сортировка по капиталу"},
+      {"highest percent", [&] { Click(6); }, "Отменить: сортировка по проценту"},
+      {"bankrupts", [&] { Click(7); }, "Отменить: удаление банкротов"},
+      {"remove",
+       [&] {
+         Grid()->SetCurrentCell(1, 1);
+         QTest::keyClick(Grid(), Qt::Key_Delete);
+       },
+       "Отменить: удаление 1 банка"},
+      {"change",
+       [&] {
+         Grid()->SetCurrentCell(1, 3);
+         WithDialog([&] { QTest::keyClick(Grid(), Qt::Key_Return); },
+                    [&](QDialog* dialog) {
+                      SetBox(dialog, "Name", "нева");
+                      EXPECT_TRUE(dialog->findChild<QPushButton*>("Ok")->isDefault());
+                      Press(dialog, "Ok");
+                    });
+       },
+       "Отменить: изменение банка"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Click(8);
+    Focus();
+    const QString before = Names();
+    c.step();
+    Click(8);
+    const QString after = Names();
+    EXPECT_NE(after, before);
+    Focus();
+    QAction* undo = Action("Отменить");
+    EXPECT_EQ(undo->text(), c.undo);
+    QTest::keyClick(&form_, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Names(), before);
+    EXPECT_EQ(Action("Повторить")->text(), "Повторить:" + c.undo.mid(9));
+    QTest::keyClick(&form_, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Names(), after);
+    QTest::keyClick(&form_, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&form_, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Names(), after);
+    QTest::keyClick(&form_, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Names(), before);
+  }
+  // All undone, back to the three banks typed in; nothing left to undo but
+  // the adds.
+  while (Action("Отменить")->isEnabled()) Action("Отменить")->trigger();
+  EXPECT_EQ(Action("Отменить")->text(), "Отменить");
+  EXPECT_EQ(Grid()->RowCount(), 1);
+  EXPECT_EQ(CloseQuestion(), std::nullopt);
+}
+
+TEST_F(BankEdits, CloseQuestionNamesWhatWouldBeLost) {
+  EXPECT_EQ(CloseQuestion(),
+            "Сохранить изменения банков? Без сохранения будут потеряны: 3 добавленных банка.");
+  Focus();
+  Grid()->SetCurrentCell(1, 1);
+  QTest::keyClick(Grid(), Qt::Key_Delete);
+  Click(5);
+  EXPECT_EQ(CloseQuestion(),
+            "Сохранить изменения банков? Без сохранения будут потеряны: 3 добавленных банка, "
+            "1 удалённый банк.");
+  Grid()->SetCurrentCell(1, 1);
+  WithDialog([&] { Action("Изменить банк")->trigger(); },
+             [&](QDialog* dialog) { Press(dialog, "Ok"); });
+  EXPECT_EQ(CloseQuestion(),
+            "Сохранить изменения банков? Без сохранения будут потеряны: 3 добавленных банка, "
+            "1 изменённый банк, 1 удалённый банк.");
+}
+
+TEST_F(BankEdits, FindGoesCellByCellAndSaysWhatItFound) {
+  QTest::keyClick(&form_, Qt::Key_F, Qt::ControlModifier);
+  QDialog* dialog = nullptr;
+  for (QDialog* d : form_.findChildren<QDialog*>())
+    if (d->windowTitle() == "Найти" && d->isVisible()) dialog = d;
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->isModal());
+  EXPECT_TRUE(dialog->findChild<QRadioButton*>("Down")->isChecked());
+  EXPECT_EQ(dialog->findChild<QComboBox*>("Where")->itemText(0), "Во всех столбцах");
+  auto* what = dialog->findChild<QLineEdit*>("What");
+  what->setText("ЗВЕЗДА");
+  EXPECT_TRUE(dialog->findChild<QPushButton*>("FindNext")->isDefault());
+  Press(dialog, "FindNext");
+  EXPECT_EQ(Grid()->Row(), 3);
+  EXPECT_EQ(Grid()->Col(), 1);
+  EXPECT_EQ(Grid()->Selection(), QRect(1, 3, 1, 1));
+  EXPECT_EQ(Heard().back(), "Найдено: строка 3, Название");
+  // Numbers as shown; F3 and Shift+F3 with the dialog closed.
+  what->setText("0");
+  Press(dialog, "FindNext");
+  EXPECT_EQ(Heard().back(), "Найдено: строка 3, Капитал");
+  Press(dialog, "Cancel");
+  EXPECT_FALSE(dialog->isVisible());
+  Focus();
+  QTest::keyClick(&form_, Qt::Key_F3);
+  EXPECT_EQ(Heard().back(), "Найдено: строка 1, Капитал (поиск продолжен с начала)");
+  QTest::keyClick(&form_, Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(Heard().back(), "Найдено: строка 3, Капитал (поиск продолжен с конца)");
+  // No hit anywhere.
+  Focus();
+  QTest::keyClick(&form_, Qt::Key_F, Qt::ControlModifier);
+  what->setText("нева");
+  Press(dialog, "FindNext");
+  EXPECT_EQ(messages_.Messages(),
+            (Messages{{"Не удаётся найти \"нева\"", MessageKind::Information}}));
+  EXPECT_EQ(Grid()->Row(), 3);
+}
+
+TEST_F(BankEdits, ContextMenuListsTheCommandsWithTheirKeys) {
+  struct Expected {
+    const char* text;
+    QKeySequence key;
+  };
+  const Expected expected[] = {
+      {"Отменить", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+      {"Повторить", QKeySequence(Qt::CTRL | Qt::Key_Y)},
+      {"Изменить банк…", QKeySequence(Qt::Key_F2)},
+      {"Удалить банки…", QKeySequence(Qt::Key_Delete)},
+      {"Найти…", QKeySequence(Qt::CTRL | Qt::Key_F)},
+      {"Найти далее", QKeySequence(Qt::Key_F3)},
+      {"Найти ранее", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+  };
+  for (const Expected& e : expected) {
+    QAction* action = Action(e.text);
+    ASSERT_NE(action, nullptr) << e.text;
+    EXPECT_EQ(action->shortcut(), e.key) << e.text;
+    EXPECT_TRUE(action->isShortcutVisibleInContextMenu()) << e.text;
+  }
+  EXPECT_TRUE(Action("Отменить")->isEnabled());
+  EXPECT_FALSE(Action("Повторить")->isEnabled());
+  EXPECT_EQ(Action("Повторить")->text(), "Повторить");
+}
+
+}  // namespace
