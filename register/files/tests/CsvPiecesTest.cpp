@@ -15,6 +15,7 @@
 
 #include "BankCsvReader.h"
 #include "CsvBytes.h"
+#include "CsvFile.h"
 #include "CsvRegisterLoad.h"
 #include "CsvToBankFile.h"
 #include "StopAt.h"
@@ -148,28 +149,6 @@ TEST(PiecesProblems, FirstOnesKeptInFileOrder) {
   ASSERT_EQ(whole.Problems.size(), CsvIssues::kKept);
   ASSERT_GT(whole.ProblemCount, 100);
   for (const std::size_t size : {1, 7, 64, 1000}) EXPECT_EQ(InPieces(csv, size), whole) << size;
-}
-
-class CsvFile {
- public:
-  explicit CsvFile(std::string_view bytes)
-      : path_(fs::temp_directory_path() / ("csv-pieces-" + std::to_string(::getpid()) + "-" +
-                                           std::to_string(counter_++) + ".csv")) {
-    std::ofstream(path_, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-  ~CsvFile() { fs::remove(path_); }
-  const fs::path& Path() const { return path_; }
-
- private:
-  static inline int counter_ = 0;
-  fs::path path_;
-};
-
-std::vector<std::string> Rows(const BanksStorage& storage) {
-  std::vector<std::string> rows;
-  for (std::int32_t i = 0; i < storage.Count(); ++i) rows.push_back(storage.ItemText(i));
-  return rows;
 }
 
 std::string ManyRows(int count) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CsvBytes.h"
+#include "CsvFile.h"
 #include "CsvRegisterLoad.h"
 #include "MessageRecorder.h"
 #include "Progress.h"
@@ -22,28 +23,6 @@ namespace fs = std::filesystem;
 using namespace csv_bytes;
 
 const std::string kHeader = "Название,Адрес,Статус,Проценты,Капитал\r\n";
-
-class CsvFile {
- public:
-  explicit CsvFile(std::string_view bytes)
-      : path_(fs::temp_directory_path() / ("csv-load-" + std::to_string(::getpid()) + "-" +
-                                           std::to_string(counter_++) + ".csv")) {
-    std::ofstream(path_, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-  ~CsvFile() { fs::remove(path_); }
-  const fs::path& Path() const { return path_; }
-
- private:
-  static inline int counter_ = 0;
-  fs::path path_;
-};
-
-std::vector<std::string> Rows(const BanksStorage& storage) {
-  std::vector<std::string> rows;
-  for (std::int32_t i = 0; i < storage.Count(); ++i) rows.push_back(storage.ItemText(i));
-  return rows;
-}
 
 // A register holding one bank, to see that a refused load leaves it.
 BanksStorage Before() {
