@@ -15,6 +15,7 @@
 
 #include "BankFileToCsv.h"
 #include "Banks_main.h"
+#include "ChildProcess.h"
 #include "FileBytes.h"
 #include "MessageRecorder.h"
 #include "Storage.h"
@@ -40,20 +41,6 @@ void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 double MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();
-}
-
-std::map<std::string, double> Lines(FILE* pipe) {
-  std::map<std::string, double> figures;
-  char line[256];
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::istringstream in(line);
-    std::string kind, name;
-    double value = 0;
-    in >> kind >> name >> value;
-    figures[kind + " " + name] = value;
-  }
-  figures["exit"] = pclose(pipe);
-  return figures;
 }
 
 double TimedShellMs(const std::string& command) {
@@ -107,7 +94,7 @@ int RunColumnSortWindow(const char* file, std::int32_t banks) {
 }
 
 int RunColumnSortFigures(const char* self, const std::string& file, std::int32_t banks) {
-  const std::map<std::string, double> window = Lines(popen(
+  const std::map<std::string, double> window = ReadFigures(popen(
       ("'" + std::string(self) + "' --column-sort '" + file + "' " + std::to_string(banks)).c_str(),
       "r"));
   const auto get = [&](const std::string& key) {
@@ -134,7 +121,7 @@ int RunColumnSortFigures(const char* self, const std::string& file, std::int32_t
                        csv.string() + "' 2>/dev/null")
                           .c_str(),
                       "r")) {
-    const auto figures = Lines(p);
+    const auto figures = ReadFigures(p);
     if (figures.count("ms pandas") && figures.at("exit") == 0) pandas = figures.at("ms pandas");
   }
   fs::remove(csv);

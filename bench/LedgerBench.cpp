@@ -68,6 +68,7 @@
 #include "Bank_Z.h"
 #include "Banks_main.h"
 #include "CatchFile.h"
+#include "ChildProcess.h"
 #include "ColumnSortBench.h"
 #include "CsvRegisterLoad.h"
 #include "EditFigures.h"
@@ -434,17 +435,7 @@ BENCHMARK(BM_WindowLoadCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 // (the output through a temporary file, synced, then renamed).
 int RunBankfileTool(std::vector<std::string> args) {
   args.insert(args.begin(), BANKFILE_TOOL);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return RunProgram(std::move(args));
 }
 
 void BM_BankfileToCsv(benchmark::State& state) {
@@ -492,7 +483,9 @@ int RunModel(const char* file) {
     std::printf("ms %s %.1f\ncpu %s %.1f\n", name, wall.count(), name, cpuMs() - cpuBefore);
   };
   BanksStorage storage(1);
-  timed("load", [&] { LoadFromFile(storage, file); });
+  timed("load", [&] {
+    if (!LoadFromFile(storage, file)) std::fprintf(stderr, "%s did not load\n", file);
+  });
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const long loadFaults = usage.ru_minflt;
@@ -500,22 +493,6 @@ int RunModel(const char* file) {
   std::printf("faults load %ld\nkb peak %ld\ncount banks %d\n", loadFaults, PeakKilobytes(),
               storage.Count());
   return 0;
-}
-
-std::map<std::string, double> InChild(const std::string& command) {
-  std::map<std::string, double> figures;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return figures;
-  char line[256];
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::istringstream in(line);
-    std::string kind, name;
-    double value = 0;
-    in >> kind >> name >> value;
-    figures[kind + " " + name] = value;
-  }
-  figures["exit"] = pclose(pipe);
-  return figures;
 }
 
 // The best of a few runs at each size, alternating, as other work on the

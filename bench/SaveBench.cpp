@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Banks_main.h"
+#include "ChildProcess.h"
 #include "MessageRecorder.h"
 #include "SaveFileDialog.h"
 #include "Storage.h"
@@ -51,26 +52,12 @@ double Ms(const std::function<void()>& work) {
       .count();
 }
 
-int Run(std::vector<std::string> args) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // The disk's own time for a file of that size: a copy synced at the end.
 double DdMs(const fs::path& from) {
   const fs::path copy = from.string() + ".dd";
   const double ms = Ms([&] {
-    if (Run({"dd", "if=" + from.string(), "of=" + copy.string(), "bs=1M", "conv=fsync",
-             "status=none"}) != 0)
+    if (RunProgram({"dd", "if=" + from.string(), "of=" + copy.string(), "bs=1M", "conv=fsync",
+                    "status=none"}) != 0)
       std::fprintf(stderr, "dd failed\n");
   });
   fs::remove(copy);
@@ -144,7 +131,8 @@ int RunToolsBench(const char* file, const char* oldTool) {
     }
     ::sync();
     double ms = 0;
-    const double cpu = CpuOf(RUSAGE_CHILDREN, [&] { ms = Ms([&] { ok = Run(args) == 0 && ok; }); });
+    const double cpu =
+        CpuOf(RUSAGE_CHILDREN, [&] { ms = Ms([&] { ok = RunProgram(args) == 0 && ok; }); });
     return std::pair<double, double>(ms, cpu);
   };
   for (int round = 0; round < 2; ++round) {
