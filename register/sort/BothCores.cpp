@@ -13,22 +13,22 @@ int CoreCount() {
   return n == 0 ? 1 : static_cast<int>(n);
 }
 
-void RunParts(int parts, SharedWork& shared, Progress* progress,
-              const std::function<void(int part)>& work) {
-  std::atomic<int> running{parts};
+void RunShares(int shares, SharedWork& shared, Progress* progress,
+               const std::function<void(int share)>& work) {
+  std::atomic<int> running{shares};
   std::exception_ptr failure;
   std::mutex failureLock;
   std::vector<std::thread> threads;
-  threads.reserve(static_cast<std::size_t>(parts));
+  threads.reserve(static_cast<std::size_t>(shares));
   const auto stopAll = [&] {
     shared.Stop = true;
     for (std::thread& t : threads) t.join();
   };
   try {
-    for (int part = 0; part < parts; ++part) {
-      threads.emplace_back([&, part] {
+    for (int share = 0; share < shares; ++share) {
+      threads.emplace_back([&, share] {
         try {
-          work(part);
+          work(share);
         } catch (...) {
           std::lock_guard<std::mutex> lock(failureLock);
           if (!failure) failure = std::current_exception();
@@ -42,7 +42,7 @@ void RunParts(int parts, SharedWork& shared, Progress* progress,
       std::this_thread::sleep_for(std::chrono::milliseconds(progress ? 2 : 1));
     }
   } catch (...) {
-    // A thread that could not start, or a stop: the parts end first.
+    // A thread that could not start, or a stop: the shares end first.
     stopAll();
     throw;
   }

@@ -18,13 +18,13 @@ struct SharedWork {
   bool Stopped() const { return Stop.load(std::memory_order_relaxed); }
 };
 
-// The number of parts the machine runs at once (at least 1).
+// The number of threads the machine runs at once (at least 1).
 int CoreCount();
 
-// Runs work(part) for parts 0 .. parts - 1, each on a thread of its own, and
+// Runs work(share) for shares 0 .. shares - 1, each on a thread of its own, and
 // meanwhile reports shared.Done of shared.Total to `progress` every few
 // milliseconds. When the progress says to stop, sets shared.Stop, waits for
-// the parts, which return early on seeing it, and throws Cancelled. An
-// exception from a part is thrown here once all parts have ended.
-void RunParts(int parts, SharedWork& shared, Progress* progress,
-              const std::function<void(int part)>& work);
+// the shares, which return early on seeing it, and throws Cancelled. An
+// exception from a share is thrown here once all shares have ended.
+void RunShares(int shares, SharedWork& shared, Progress* progress,
+               const std::function<void(int share)>& work);

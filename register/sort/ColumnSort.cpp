@@ -41,9 +41,9 @@ bool IsText(SortColumn column) {
          column == SortColumn::Status;
 }
 
-// The range of `part` of `parts` over n items.
-std::pair<std::int64_t, std::int64_t> PartOf(std::int64_t n, int part, int parts) {
-  return {n * part / parts, n * (part + 1) / parts};
+// The range of `share` of `shares` over n items.
+std::pair<std::int64_t, std::int64_t> ShareOf(std::int64_t n, int share, int shares) {
+  return {n * share / shares, n * (share + 1) / shares};
 }
 
 // The key of one distinct text, with its first eight bytes in order as a
@@ -75,18 +75,18 @@ std::uint64_t HeadOf(const char* key) {
 
 // Gives every bank (items[k].Key) the rank of its text among the distinct
 // texts, texts equal by the collation sharing one, reversed when
-// descending. Each part gathers the distinct texts of its banks, the first
-// part's table then takes in the others', and the parts share the keys'
+// descending. Each share gathers the distinct texts of its banks, the first
+// share's table then takes in the others', and the shares share the keys'
 // computation and their sorting. With `atOffsets`, items[k] holds where a
 // bank's texts lie (Key) and its position; without, item k is bank k.
 // Reports work.Done from `base` up to base + 3n.
 void RankTexts(const BanksStorage& banks, SortColumn column, bool descending, Keyed* items,
-               std::int32_t n, bool atOffsets, int parts, SharedWork& work, std::int64_t base,
+               std::int32_t n, bool atOffsets, int shares, SharedWork& work, std::int64_t base,
                Progress* progress) {
-  std::vector<DistinctTexts> tables(static_cast<std::size_t>(parts));
-  RunParts(parts, work, progress, [&](int part) {
-    const auto [begin, end] = PartOf(n, part, parts);
-    DistinctTexts& table = tables[static_cast<std::size_t>(part)];
+  std::vector<DistinctTexts> tables(static_cast<std::size_t>(shares));
+  RunShares(shares, work, progress, [&](int share) {
+    const auto [begin, end] = ShareOf(n, share, shares);
+    DistinctTexts& table = tables[static_cast<std::size_t>(share)];
     for (std::int64_t start = begin; start < end && !work.Stopped(); start += kBlock) {
       const std::int64_t stop = std::min(end, start + kBlock);
       if (atOffsets) {
@@ -107,13 +107,13 @@ void RankTexts(const BanksStorage& banks, SortColumn column, bool descending, Ke
     }
   });
 
-  // The numbers of the other parts' texts in the first table.
+  // The numbers of the other shares' texts in the first table.
   DistinctTexts& all = tables[0];
-  std::vector<std::vector<std::uint32_t>> renumber(static_cast<std::size_t>(parts));
-  RunParts(1, work, progress, [&](int) {
-    for (int part = 1; part < parts && !work.Stopped(); ++part) {
-      const DistinctTexts& table = tables[static_cast<std::size_t>(part)];
-      auto& ids = renumber[static_cast<std::size_t>(part)];
+  std::vector<std::vector<std::uint32_t>> renumber(static_cast<std::size_t>(shares));
+  RunShares(1, work, progress, [&](int) {
+    for (int share = 1; share < shares && !work.Stopped(); ++share) {
+      const DistinctTexts& table = tables[static_cast<std::size_t>(share)];
+      auto& ids = renumber[static_cast<std::size_t>(share)];
       ids.resize(table.Count());
       for (std::uint32_t id = 0; id < table.Count(); ++id) {
         const DistinctTexts::Text& t = table[id];
@@ -123,12 +123,12 @@ void RankTexts(const BanksStorage& banks, SortColumn column, bool descending, Ke
   });
 
   const std::uint32_t distinct = all.Count();
-  std::vector<std::string> keys(static_cast<std::size_t>(parts));
+  std::vector<std::string> keys(static_cast<std::size_t>(shares));
   std::vector<std::uint64_t> keyAt(distinct);
-  RunParts(parts, work, progress, [&](int part) {
+  RunShares(shares, work, progress, [&](int share) {
     CollationKeys collation;
-    const auto [begin, end] = PartOf(distinct, part, parts);
-    std::string& bytes = keys[static_cast<std::size_t>(part)];
+    const auto [begin, end] = ShareOf(distinct, share, shares);
+    std::string& bytes = keys[static_cast<std::size_t>(share)];
     for (std::int64_t id = begin; id < end && !work.Stopped(); ++id) {
       keyAt[static_cast<std::size_t>(id)] = bytes.size();
       const DistinctTexts::Text& t = all[static_cast<std::uint32_t>(id)];
@@ -138,12 +138,12 @@ void RankTexts(const BanksStorage& banks, SortColumn column, bool descending, Ke
   });
   work.Done = base + std::int64_t{2} * n;
 
-  // The distinct texts in key order: sorted in parts, then merged.
+  // The distinct texts in key order: sorted in shares, then merged.
   std::vector<KeyRef> sorted(distinct);
   std::vector<std::uint32_t> rank(distinct);
-  RunParts(parts, work, progress, [&](int part) {
-    const auto [begin, end] = PartOf(distinct, part, parts);
-    const std::string& bytes = keys[static_cast<std::size_t>(part)];
+  RunShares(shares, work, progress, [&](int share) {
+    const auto [begin, end] = ShareOf(distinct, share, shares);
+    const std::string& bytes = keys[static_cast<std::size_t>(share)];
     for (std::int64_t id = begin; id < end; ++id) {
       const char* key = bytes.data() + keyAt[static_cast<std::size_t>(id)];
       sorted[static_cast<std::size_t>(id)] =
@@ -151,9 +151,9 @@ void RankTexts(const BanksStorage& banks, SortColumn column, bool descending, Ke
     }
     std::sort(sorted.begin() + begin, sorted.begin() + end, Before);
   });
-  RunParts(1, work, progress, [&](int) {
-    for (int part = 1; part < parts; ++part) {
-      const auto [begin, end] = PartOf(distinct, part, parts);
+  RunShares(1, work, progress, [&](int) {
+    for (int share = 1; share < shares; ++share) {
+      const auto [begin, end] = ShareOf(distinct, share, shares);
       std::inplace_merge(sorted.begin(), sorted.begin() + begin, sorted.begin() + end, Before);
     }
     std::uint32_t r = 0;
@@ -165,13 +165,13 @@ void RankTexts(const BanksStorage& banks, SortColumn column, bool descending, Ke
       for (std::uint32_t& v : rank) v = r - v;
   });
 
-  RunParts(parts, work, progress, [&](int part) {
-    const auto [begin, end] = PartOf(n, part, parts);
-    const std::vector<std::uint32_t>& ids = renumber[static_cast<std::size_t>(part)];
+  RunShares(shares, work, progress, [&](int share) {
+    const auto [begin, end] = ShareOf(n, share, shares);
+    const std::vector<std::uint32_t>& ids = renumber[static_cast<std::size_t>(share)];
     for (std::int64_t start = begin; start < end && !work.Stopped(); start += kBlock) {
       const std::int64_t stop = std::min(end, start + kBlock);
       for (std::int64_t i = start; i < stop; ++i) {
-        const std::uint32_t id = part == 0 ? items[i].Key : ids[items[i].Key];
+        const std::uint32_t id = share == 0 ? items[i].Key : ids[items[i].Key];
         items[i].Key = rank[id];
       }
       work.Add(stop - start);
@@ -219,7 +219,7 @@ std::vector<std::int32_t> ColumnOrder(const BanksStorage& banks, SortColumn colu
     PageArray<Keyed> items;
     Keyed* const keyed = items.extend(static_cast<std::size_t>(n));
     if (IsText(column)) {
-      const int parts = std::min(CoreCount(), 2);
+      const int shares = std::min(CoreCount(), 2);
       if (byOffset) {
         // Banks loaded and not yet sorted lie in the store in their order:
         // then nothing needs moving.
@@ -234,14 +234,14 @@ std::vector<std::int32_t> ColumnOrder(const BanksStorage& banks, SortColumn colu
         }
         if (inOrder) {
           work.Done = before;
-          RankTexts(banks, column, descending, keyed, n, true, parts, work, before, progress);
+          RankTexts(banks, column, descending, keyed, n, true, shares, work, before, progress);
         } else {
           std::int64_t done = n;
           stable_order::StableSortInto(
               keyed, static_cast<std::size_t>(n), sorted, [](const Keyed& k) { return k.Key; },
               progress, done, work.Total);
           work.Done = before;
-          RankTexts(banks, column, descending, sorted.data(), n, true, parts, work, before,
+          RankTexts(banks, column, descending, sorted.data(), n, true, shares, work, before,
                     progress);
           // Each rank back to its bank's position.
           const Keyed* const ranked = sorted.data();
@@ -253,7 +253,7 @@ std::vector<std::int32_t> ColumnOrder(const BanksStorage& banks, SortColumn colu
           sorted.truncate(0);
         }
       } else {
-        RankTexts(banks, column, descending, keyed, n, false, parts, work, 0, progress);
+        RankTexts(banks, column, descending, keyed, n, false, shares, work, 0, progress);
       }
     } else {
       KeyNumbers(banks, column, descending, keyed, n, work.Total, progress);
