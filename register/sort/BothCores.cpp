@@ -39,7 +39,7 @@ void RunShares(int shares, SharedWork& shared, Progress* progress,
     }
     while (progress && running.load() > 0) {
       ReportProgress(progress, shared.Done.load(std::memory_order_relaxed), shared.Total);
-      std::this_thread::sleep_for(std::chrono::milliseconds(progress ? 2 : 1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   } catch (...) {
     // A thread that could not start, or a stop: the shares end first.
