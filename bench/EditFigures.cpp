@@ -43,14 +43,18 @@ int RunEditFigures(std::int32_t banks, const char* csv) {
                 i % 10 == 0 ? 0 : 1000 + i);
   }
   const std::int32_t removed = banks / 10;
-  History history;
-  std::printf("ms Удалить_банкротов %.1f\n", Ms([&] { history.Do(RemoveBankruptsStep(storage)); }));
-  std::printf("bytes history_bankrupts %zu\n", history.Bytes());
-  std::printf("ms Отменить_банкротов %.1f\n", Ms([&] { history.Undo(); }));
+  History bankrupts;
+  std::printf("ms Удалить_банкротов %.1f\n",
+              Ms([&] { bankrupts.Do(RemoveBankruptsStep(storage)); }));
+  std::printf("bytes history_bankrupts %zu\n", bankrupts.Bytes());
+  std::printf("ms Отменить_банкротов %.1f\n", Ms([&] { bankrupts.Undo(); }));
   std::vector<std::int32_t> places;
   for (std::int32_t i = 0; i < banks; i += 10) places.push_back(i);
+  // A history of its own, as the bankrupts' was: a step that drops the
+  // undone one from the same history would pay for freeing it as well.
+  History history;
   std::printf("ms Удалить_выбранные %.1f\n",
-              Ms([&] { history.Do(RemoveBanksStep(storage, places)); }));
+              Ms([&] { history.Do(RemoveBanksStep(storage, std::move(places))); }));
   History one;
   one.Do(RemoveBanksStep(storage, {0}));
   std::printf("bytes history_removal_1 %zu\n", one.Bytes());
@@ -59,6 +63,11 @@ int RunEditFigures(std::int32_t banks, const char* csv) {
   std::printf("ms Отменить_выбранные %.1f\n", Ms([&] { history.Undo(); }));
   std::printf("ms Повторить_выбранные %.1f\n", Ms([&] { history.Redo(); }));
   history.Undo();
+  // What the window removes: the rows of a selection, one run of banks.
+  History run;
+  std::printf("ms Удалить_подряд %.1f\n",
+              Ms([&] { run.Do(RemoveBankRunStep(storage, banks / 2 - removed / 2, removed)); }));
+  std::printf("ms Отменить_подряд %.1f\n", Ms([&] { run.Undo(); }));
   History change;
   change.Do(ChangeBankStep(storage, banks / 2, "Новый банк", "ул. Новая, 1", "частный", 5, 5));
   std::printf("bytes history_change %zu\n", change.Bytes());

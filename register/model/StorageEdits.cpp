@@ -49,33 +49,71 @@ void BanksStorage::RemoveLast() {
   entries_.truncate(static_cast<std::size_t>(count_));
 }
 
+namespace {
+
+// Moves entries [from, end) down to `to`, returning the new `to`. Runs
+// between two removed banks are mostly short, where a call to memmove costs
+// more than the copy.
+std::size_t MoveDown(BanksStorage::Entry* entries, std::size_t from, std::size_t end,
+                     std::size_t to) {
+  if (end - from >= 32) {
+    std::copy(entries + from, entries + end, entries + to);
+    return to + (end - from);
+  }
+  for (; from < end; ++from) entries[to++] = entries[from];
+  return to;
+}
+
+// Undoes the taking of the first k banks of `taken` from a region that ended
+// at `end`, its kept banks now below `kept`: merged from the back, so that
+// every entry moves once.
+void MergeBack(BanksStorage::Entry* entries, std::size_t end, std::size_t kept,
+               const BanksStorage::Taken& taken, std::size_t k, Progress* progress,
+               std::int64_t total) {
+  for (std::size_t at = end; at-- > 0 && k > 0;) {
+    if (static_cast<std::size_t>(taken.Places[k - 1]) == at) {
+      entries[at] = taken.Entries[--k];
+    } else {
+      entries[at] = entries[--kept];
+    }
+    if (at % kBlock == 0) ReportWithoutStop(progress, total - static_cast<std::int64_t>(at), total);
+  }
+}
+
+}  // namespace
+
 BanksStorage::Taken BanksStorage::Take(std::vector<std::int32_t>&& places, Progress* progress) {
   Taken taken;
-  const auto k = static_cast<std::int64_t>(places.size());
-  const std::int64_t total = k + entries_.size();
+  const std::size_t k = places.size();
+  const std::size_t size = entries_.size();
+  const auto total = static_cast<std::int64_t>(size);
   ReportProgress(progress, 0, total);
-  // Room reserved, and touched as it fills, in reported steps: fresh memory
-  // costs more than the copy.
-  taken.Entries.reserve(places.size());
-  for (std::int64_t j = 0; j < k; ++j) {
-    assert(places[j] >= 0 && places[j] < count_ && (j == 0 || places[j - 1] < places[j]));
-    taken.Entries.push_back(entries_[static_cast<std::size_t>(places[j])]);
-    if (j % kBlock == 0) ReportProgress(progress, j, total);
-  }
-  // The last chance to stop; from here on the register changes.
-  ReportProgress(progress, k, total);
   taken.Places = std::move(places);
   if (k == 0) return taken;
-  // The banks between two places move down as runs.
+  taken.Entries.reserve(k);
+  // One pass: each taken bank saved, the run behind it moved down. A stop
+  // puts back what was taken so far, so that nothing has changed.
+  Entry* const entries = entries_.data();
   std::size_t to = static_cast<std::size_t>(taken.Places[0]);
-  for (std::size_t j = 0; j < taken.Places.size(); ++j) {
-    const std::size_t from = static_cast<std::size_t>(taken.Places[j]) + 1;
-    const std::size_t end = j + 1 < taken.Places.size()
-                                ? static_cast<std::size_t>(taken.Places[j + 1])
-                                : entries_.size();
-    std::copy(entries_.data() + from, entries_.data() + end, entries_.data() + to);
-    to += end - from;
-    if (j % kBlock == 0) ReportWithoutStop(progress, k + static_cast<std::int64_t>(from), total);
+  std::size_t j = 0;
+  try {
+    while (j < k) {
+      const std::size_t stop = std::min(k, j + static_cast<std::size_t>(kBlock));
+      for (; j < stop; ++j) {
+        const auto at = static_cast<std::size_t>(taken.Places[j]);
+        assert(at < static_cast<std::size_t>(count_) &&
+               (j == 0 || taken.Places[j - 1] < taken.Places[j]));
+        taken.Entries.push_back(entries[at]);
+        to = MoveDown(entries, at + 1,
+                      j + 1 < k ? static_cast<std::size_t>(taken.Places[j + 1]) : size, to);
+      }
+      ReportProgress(progress, j < k ? taken.Places[j] : total, total);
+    }
+  } catch (const Cancelled&) {
+    MergeBack(entries, j < k ? static_cast<std::size_t>(taken.Places[j]) : size, to, taken, j,
+              nullptr, total);
+    places = std::move(taken.Places);
+    throw;
   }
   entries_.truncate(to);
   count_ -= static_cast<std::int32_t>(k);
@@ -90,17 +128,7 @@ void BanksStorage::PutBack(const Taken& taken, Progress* progress) {
   entries_.make_room(k);
   ReportProgress(progress, 0, total);
   entries_.extend(k);
-  // Merged from the back, so that every entry moves once.
-  std::size_t from = size;
-  std::size_t j = k;
-  for (std::size_t at = size + k; at-- > 0 && j > 0;) {
-    if (static_cast<std::size_t>(taken.Places[j - 1]) == at) {
-      entries_[at] = taken.Entries[--j];
-    } else {
-      entries_[at] = entries_[--from];
-    }
-    if (at % kBlock == 0) ReportWithoutStop(progress, total - static_cast<std::int64_t>(at), total);
-  }
+  MergeBack(entries_.data(), size + k, size, taken, k, progress, total);
   count_ += static_cast<std::int32_t>(k);
   placeholders_ = 0;
 }

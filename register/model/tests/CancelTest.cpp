@@ -118,6 +118,16 @@ TEST(Cancel, LargeSortAndRemovalStopAtEveryReport) {
       {"sort by capital", [](BanksStorage& s, Progress* p) { s.Sort(1, p); }, 10},
       {"sort by percent", [](BanksStorage& s, Progress* p) { s.Sort(0, p); }, 4},
       {"removal", [](BanksStorage& s, Progress* p) { s.RemoveBankrupts(1, p); }, 3},
+      // Three banks of every four, so that a stop comes half-way through the
+      // moves and what was taken goes back.
+      {"chosen banks taken out",
+       [](BanksStorage& s, Progress* p) {
+         std::vector<std::int32_t> places;
+         for (std::int32_t i = 0; i < s.Count(); ++i)
+           if (i % 4 != 0) places.push_back(i);
+         static_cast<void>(s.Take(std::move(places), p));
+       },
+       3},
   };
   for (const Command& c : commands) {
     SCOPED_TRACE(c.name);
