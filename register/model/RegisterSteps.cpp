@@ -140,30 +140,27 @@ class RemoveBankrupts final : public HistoryStep {
 
 class Reorder final : public HistoryStep {
  public:
-  Reorder(BanksStorage& storage, std::string name, std::vector<std::int32_t> order,
-          std::uint8_t key)
+  Reorder(BanksStorage& storage, std::string name, PackedOrder order, std::uint8_t key)
       : storage_(storage), name_(std::move(name)), order_(std::move(order)), key_(key) {}
   std::string Name() const override { return name_; }
   void Undo(Progress* progress) override { storage_.Unorder(order_, progress); }
   void Redo(Progress* progress) override {
     if (key_ <= 1 && order_.empty()) {
       if (storage_.Count() < 2) return;
-      std::vector<std::int32_t> order = storage_.SortOrder(key_, progress);
+      PackedOrder order = storage_.SortOrder(key_, progress);
       storage_.Reorder(order, progress);
       order_ = std::move(order);
       return;
     }
     storage_.Reorder(order_, progress);
   }
-  std::size_t Bytes() const override {
-    return sizeof *this + order_.capacity() * sizeof(std::int32_t);
-  }
+  std::size_t Bytes() const override { return sizeof *this + order_.Bytes(); }
   bool Empty() const override { return order_.empty(); }
 
  private:
   BanksStorage& storage_;
   std::string name_;
-  std::vector<std::int32_t> order_;
+  PackedOrder order_;
   std::uint8_t key_;  // 1, 0: Sort's key, its order made by the first Redo
 };
 
@@ -218,13 +215,12 @@ std::unique_ptr<HistoryStep> RemoveBankruptsStep(BanksStorage& storage) {
 }
 
 std::unique_ptr<HistoryStep> SortStep(BanksStorage& storage, std::uint8_t key) {
-  return std::make_unique<Reorder>(storage,
-                                   key == 1 ? "сортировка по капиталу" : "сортировка по проценту",
-                                   std::vector<std::int32_t>{}, key);
+  return std::make_unique<Reorder>(
+      storage, key == 1 ? "сортировка по капиталу" : "сортировка по проценту", PackedOrder{}, key);
 }
 
 std::unique_ptr<HistoryStep> ReorderStep(BanksStorage& storage, std::string name,
-                                         std::vector<std::int32_t> order) {
+                                         PackedOrder order) {
   return std::make_unique<Reorder>(storage, std::move(name), std::move(order), 2);
 }
 

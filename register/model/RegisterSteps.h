@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "History.h"
+#include "PackedOrder.h"
 
 class BanksStorage;
 
@@ -34,7 +35,7 @@ std::unique_ptr<HistoryStep> RemoveBankruptsStep(BanksStorage& storage);
 std::unique_ptr<HistoryStep> SortStep(BanksStorage& storage, std::uint8_t key);
 // Any reordering of the live banks, as BanksStorage::Reorder takes it.
 std::unique_ptr<HistoryStep> ReorderStep(BanksStorage& storage, std::string name,
-                                         std::vector<std::int32_t> order);
+                                         PackedOrder order);
 // A load already done (History::Push): `replaced` is the register before it.
 std::unique_ptr<HistoryStep> LoadStep(BanksStorage& storage, BanksStorage replaced);
 

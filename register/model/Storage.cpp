@@ -152,7 +152,7 @@ void BanksStorage::Sort(std::uint8_t key, Progress* progress) {
   }
 }
 
-void BanksStorage::Reorder(const std::vector<std::int32_t>& order, Progress* progress) {
+void BanksStorage::Reorder(const PackedOrder& order, Progress* progress) {
   const auto count = static_cast<std::size_t>(count_);
   assert(order.size() == count);
   const std::int64_t total = static_cast<std::int64_t>(entries_.size());

@@ -9,6 +9,7 @@
 
 #include "BankTexts.h"
 #include "BankView.h"
+#include "PackedOrder.h"
 #include "PageArray.h"
 
 class Progress;
@@ -49,7 +50,7 @@ class BanksStorage {
   // of the bank that goes to position i, a permutation of 0 .. Count() - 1.
   // The inactive entries stay behind them. With a progress, Cancelled may
   // be thrown, the order then unchanged.
-  void Reorder(const std::vector<std::int32_t>& order, Progress* progress = nullptr);
+  void Reorder(const PackedOrder& order, Progress* progress = nullptr);
 
   // The number of entries, inactive ones included.
   std::int64_t Length() const;
@@ -118,9 +119,9 @@ class BanksStorage {
   void PutBackBankrupts(const Taken& taken, Progress* progress = nullptr);
   // The order Sort(key) would give: order[i] is the position of the bank
   // that goes to position i.
-  std::vector<std::int32_t> SortOrder(std::uint8_t key, Progress* progress = nullptr) const;
+  PackedOrder SortOrder(std::uint8_t key, Progress* progress = nullptr) const;
   // The order before Reorder(order).
-  void Unorder(const std::vector<std::int32_t>& order, Progress* progress = nullptr);
+  void Unorder(const PackedOrder& order, Progress* progress = nullptr);
 
  private:
   template <class Key>

@@ -162,11 +162,8 @@ void BanksStorage::PutBackBankrupts(const Taken& taken, Progress* progress) {
   count_ = static_cast<std::int32_t>(n);
 }
 
-std::vector<std::int32_t> BanksStorage::SortOrder(std::uint8_t key, Progress* progress) const {
+PackedOrder BanksStorage::SortOrder(std::uint8_t key, Progress* progress) const {
   const auto n = static_cast<std::size_t>(count_);
-  // Filled as it is touched, in reported steps, like every large array here.
-  std::vector<std::int32_t> order;
-  order.reserve(n);
   struct Keyed {
     std::uint32_t Key;
     std::int32_t Place;
@@ -187,8 +184,9 @@ std::vector<std::int32_t> BanksStorage::SortOrder(std::uint8_t key, Progress* pr
   PageArray<Keyed> sorted;
   stable_order::StableSortInto(
       items, n, sorted, [](const Keyed& k) { return k.Key; }, progress, done, total);
+  PackedOrder order(n);
   for (std::size_t i = 0; i < n; ++i) {
-    order.push_back(sorted[i].Place);
+    order.Set(i, sorted[i].Place);
     if (i % kBlock == 0) ReportProgress(progress, done + static_cast<std::int64_t>(i), total);
   }
   return order;
@@ -211,7 +209,7 @@ void BanksStorage::Permute(std::size_t n, Place place, Progress* progress) {
   entries_ = std::move(moved);
 }
 
-void BanksStorage::Unorder(const std::vector<std::int32_t>& order, Progress* progress) {
+void BanksStorage::Unorder(const PackedOrder& order, Progress* progress) {
   Permute(
       order.size(), [&](std::size_t i) { return order[i]; }, progress);
 }

@@ -198,11 +198,10 @@ void KeyNumbers(const BanksStorage& banks, SortColumn column, bool descending, K
 
 }  // namespace
 
-std::vector<std::int32_t> ColumnOrder(const BanksStorage& banks, SortColumn column, bool descending,
-                                      Progress* progress) {
+PackedOrder ColumnOrder(const BanksStorage& banks, SortColumn column, bool descending,
+                        Progress* progress) {
   const std::int32_t n = banks.Count();
-  std::vector<std::int32_t> order;
-  if (n == 0) return order;
+  if (n == 0) return PackedOrder{};
   SharedWork work;
   // After a sort the banks' texts lie anywhere in the store, and reading
   // them in the banks' order waits for memory at every bank. So they are
@@ -263,11 +262,11 @@ std::vector<std::int32_t> ColumnOrder(const BanksStorage& banks, SortColumn colu
         keyed, static_cast<std::size_t>(n), sorted, [](const Keyed& k) { return k.Key; }, progress,
         done, work.Total);
   }
-  // Fresh memory too: written in reported blocks.
-  order.reserve(static_cast<std::size_t>(n));
+  PackedOrder order(static_cast<std::size_t>(n));
   for (std::int32_t start = 0; start < n; start += kBlock) {
     const std::int32_t stop = std::min(n, start + kBlock);
-    for (std::int32_t i = start; i < stop; ++i) order.push_back(sorted[i].Position);
+    for (std::int32_t i = start; i < stop; ++i)
+      order.Set(static_cast<std::size_t>(i), sorted[i].Position);
     ReportProgress(progress, work.Total - n + stop, work.Total);
   }
   ReportProgress(progress, work.Total, work.Total);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "PackedOrder.h"
+
 class BanksStorage;
 class Progress;
 
@@ -15,5 +17,5 @@ enum class SortColumn : std::uint8_t { Name, Address, Status, Percent, Capital }
 // texts are ranked on threads of their own while the calling thread reports
 // to `progress`; Cancelled may be thrown, or std::bad_alloc. Nothing in the
 // register changes.
-std::vector<std::int32_t> ColumnOrder(const BanksStorage& banks, SortColumn column, bool descending,
-                                      Progress* progress = nullptr);
+PackedOrder ColumnOrder(const BanksStorage& banks, SortColumn column, bool descending,
+                        Progress* progress = nullptr);

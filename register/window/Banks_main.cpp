@@ -91,7 +91,7 @@ TForm1::TForm1(QWidget* parent)
   ui->StringGrid1->SetCopyLimitText(CopyLimitText);
   columnSort_ = new ColumnSortCommand(
       this, ui->StringGrid1, [this] { return BanksArray.get(); },
-      [this](std::vector<std::int32_t> order, std::string step) {
+      [this](PackedOrder order, std::string step) {
         history_->Push(ReorderStep(*BanksArray, std::move(step), std::move(order)));
         Show_Grid1(*BanksArray, BanksArray->Count());
       });

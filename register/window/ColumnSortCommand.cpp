@@ -27,7 +27,7 @@ bool Sortable(int col) { return col >= kFirstCol && col <= kLastCol; }
 
 ColumnSortCommand::ColumnSortCommand(
     QWidget* window, StringGrid* grid, std::function<BanksStorage*()> storage,
-    std::function<void(std::vector<std::int32_t> order, std::string step)> orderChanged)
+    std::function<void(PackedOrder order, std::string step)> orderChanged)
     : QObject(window),
       window_(window),
       grid_(grid),
@@ -69,7 +69,7 @@ void ColumnSortCommand::Sort(int col, bool descending) {
   HandleErrors([&] {
     BanksStorage* banks = storage_();
     if (!banks || !Sortable(col) || banks->Count() < 1) return;
-    std::vector<std::int32_t> order;
+    PackedOrder order;
     {
       ProgressDialog progress(window_, QStringLiteral("Сортировка банков…"));
       order = ColumnOrder(*banks, static_cast<SortColumn>(col - kFirstCol), descending, &progress);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "PackedOrder.h"
+
 class BanksStorage;
 class QAction;
 class QWidget;
@@ -21,9 +23,8 @@ class ColumnSortCommand : public QObject {
   // runs after each sort with the order applied (order[i]: the former
   // position of the bank now at i) and the step's name for the history
   // («сортировка по названию, по возрастанию»), and shows the banks.
-  ColumnSortCommand(
-      QWidget* window, StringGrid* grid, std::function<BanksStorage*()> storage,
-      std::function<void(std::vector<std::int32_t> order, std::string step)> orderChanged);
+  ColumnSortCommand(QWidget* window, StringGrid* grid, std::function<BanksStorage*()> storage,
+                    std::function<void(PackedOrder order, std::string step)> orderChanged);
 
   // Sorts by a grid column (1 "Название" to 5 "Капитал").
   void Sort(int col, bool descending);
@@ -40,7 +41,7 @@ class ColumnSortCommand : public QObject {
   QWidget* window_;
   StringGrid* grid_;
   std::function<BanksStorage*()> storage_;
-  std::function<void(std::vector<std::int32_t>, std::string)> orderChanged_;
+  std::function<void(PackedOrder, std::string)> orderChanged_;
   QAction* ascending_;
   QAction* descending_;
 };
