@@ -1,5 +1,8 @@
 #include "History.h"
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -29,12 +32,19 @@ void History::Push(std::unique_ptr<HistoryStep> step) {
   steps_.push_back(Kept{std::move(step), loads ? clean_ : std::nullopt});
   ++at_;
   if (loads) clean_ = at_;
-  while (steps_.size() > limit_) {
+  while (steps_.size() > limit_ || (steps_.size() > 1 && Bytes() > budget_)) {
     steps_.erase(steps_.begin());
     --at_;
     Shift(clean_);
     for (Kept& kept : steps_) Shift(kept.CleanBefore);
   }
+}
+
+std::size_t History::MemoryBudget() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageBytes = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageBytes <= 0) return SIZE_MAX;
+  return static_cast<std::size_t>(pages) / 4 * static_cast<std::size_t>(pageBytes);
 }
 
 std::string History::UndoName() const { return CanUndo() ? steps_[at_ - 1].Step->Name() : ""; }

@@ -38,7 +38,14 @@ class HistoryStep {
 
 class History {
  public:
-  explicit History(std::size_t limit = 100) : limit_(limit) {}
+  // At most `limit` steps, and older ones dropped while the steps keep more
+  // than `budget` bytes: a few loads of millions of banks each keep whole
+  // registers, which a hundred of would not fit in memory. The latest step
+  // is always kept.
+  explicit History(std::size_t limit = 100, std::size_t budget = MemoryBudget())
+      : limit_(limit), budget_(budget) {}
+  // A quarter of the machine's memory.
+  static std::size_t MemoryBudget();
 
   // Does the step (its Redo) and keeps it, the steps undone dropped, unless
   // it changed nothing; true when kept. Throws as the step's Redo does,
@@ -78,6 +85,7 @@ class History {
   Loss LossBetween(std::optional<std::size_t> clean, std::size_t at) const;
 
   std::size_t limit_;
+  std::size_t budget_;
   std::vector<Kept> steps_;
   std::size_t at_ = 0;
   std::optional<std::size_t> clean_ = 0;

@@ -172,7 +172,8 @@ class Load final : public HistoryStep {
   void Undo(Progress*) override { std::swap(storage_, other_); }
   void Redo(Progress*) override { std::swap(storage_, other_); }
   std::size_t Bytes() const override {
-    return sizeof *this + static_cast<std::size_t>(other_.Length()) * sizeof(BanksStorage::Entry);
+    return sizeof *this + static_cast<std::size_t>(other_.Length()) * sizeof(BanksStorage::Entry) +
+           other_.TextBytes();
   }
   bool Loads() const override { return true; }
 

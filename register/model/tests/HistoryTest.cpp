@@ -142,6 +142,34 @@ TEST(History, KeepsTheLimitAndForgetsTheOldest) {
   EXPECT_FALSE(history.Unsaved().Known);
 }
 
+// Loads keep whole registers: past the memory budget the oldest steps go,
+// while the latest is kept even when it alone is over.
+TEST(History, KeepsWithinItsMemoryBudget) {
+  constexpr std::size_t kBudget = 200000;
+  BanksStorage storage(0);
+  History history(100, kBudget);
+  for (int load = 1; load <= 6; ++load) {
+    BanksStorage loaded(0);
+    for (int i = 0; i < 2000; ++i) loaded.Add("Банк " + std::to_string(i), "x", "y", load, 1);
+    std::swap(storage, loaded);
+    history.Push(LoadStep(storage, std::move(loaded)));
+  }
+  EXPECT_LE(history.Bytes(), kBudget);
+  EXPECT_GE(history.Steps(), 2u);
+  EXPECT_LT(history.Steps(), 6u);
+  // Back as far as it goes: the register the oldest kept load replaced.
+  const std::size_t kept = history.Steps();
+  while (history.CanUndo()) history.Undo();
+  ASSERT_EQ(storage.Count(), 2000);
+  EXPECT_EQ(storage.Item(0).GetPercent(), static_cast<std::int32_t>(6 - kept));
+
+  History tight(100, 1);
+  tight.Do(AddBankStep(storage, "a", "b", "c", 1, 1));
+  tight.Do(AddBankStep(storage, "a", "b", "c", 2, 1));
+  EXPECT_EQ(tight.Steps(), 1u);
+  EXPECT_EQ(tight.UndoName(), "добавление банка");
+}
+
 TEST(History, NamesTheSteps) {
   MessageRecorder messages;
   BanksStorage storage(0);
