@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
-#include <vector>
+
+#include "PageArray.h"
 
 class PackedOrder {
  public:
   PackedOrder() = default;
-  // n values, all 0, to be given with Set.
+  // Room for n values, to be given with Set in order. The memory is touched
+  // only as they are: fresh pages are dear, and a caller reports between
+  // its Sets.
   explicit PackedOrder(std::size_t n);
   PackedOrder(std::initializer_list<std::int32_t> values);
 
@@ -24,16 +27,18 @@ class PackedOrder {
     std::memcpy(&word, bytes_.data() + (bit >> 3), sizeof word);
     return static_cast<std::int32_t>((word >> (bit & 7)) & mask_);
   }
-  // Value i, still 0, becomes `value` (0 <= value < size()).
+  // Value i becomes `value` (0 <= value < size()), the values before it
+  // having been set: the bits above its own are left for the next.
   void Set(std::size_t i, std::int32_t value) {
     const std::uint64_t bit = i * bits_;
     std::uint64_t word;
     std::memcpy(&word, bytes_.data() + (bit >> 3), sizeof word);
-    word |= static_cast<std::uint64_t>(value) << (bit & 7);
+    const std::uint64_t below = (std::uint64_t{1} << (bit & 7)) - 1;
+    word = (word & below) | static_cast<std::uint64_t>(value) << (bit & 7);
     std::memcpy(bytes_.data() + (bit >> 3), &word, sizeof word);
   }
   // The memory held.
-  std::size_t Bytes() const { return bytes_.capacity(); }
+  std::size_t Bytes() const { return bytes_.size(); }
 
  private:
   std::size_t size_ = 0;
@@ -41,5 +46,5 @@ class PackedOrder {
   std::uint64_t mask_ = 0;
   // Eight bytes more than the values need, so that every value is read and
   // written as one unaligned word.
-  std::vector<unsigned char> bytes_;
+  PageArray<unsigned char> bytes_;
 };
