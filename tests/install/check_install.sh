@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# check_install.sh BUILD SOURCE PREFIX WITH_BANKFILE VERSION
+# check_install.sh BUILD PREFIX WITH_BANKFILE VERSION
 # Installs BUILD into PREFIX (a fresh folder, not the configured prefix) and
 # checks the result; every failure is printed, and any makes the exit status 1.
 set -uo pipefail
-build=$1 source=$2 prefix=$3 with_bankfile=$4 version=$5
+build=$1 prefix=$2 with_bankfile=$3 version=$4
 here=$(cd "$(dirname "$0")" && pwd)
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
