@@ -38,6 +38,13 @@ namespace {
 
 std::string TextOf(const QLineEdit* edit) { return edit->text().toStdString(); }
 
+// A line in the grid's context menu between two groups of commands.
+void AddMenuSeparator(QWidget* grid) {
+  auto* line = new QAction(grid);
+  line->setSeparator(true);
+  grid->addAction(line);
+}
+
 // The header and n data rows. A row count the grid cannot hold is reported
 // like any other lack of memory.
 void SetDataRows(StringGrid& grid, std::int64_t n) {
@@ -88,6 +95,7 @@ TForm1::TForm1(QWidget* parent)
       this, [this] { return BanksArray != nullptr; },
       [this](const QString& file) { OpenFile(file); });
   AddRecentFilesMenu(this, ui->StringGrid1, [this](const QString& file) { OpenFile(file); });
+  AddMenuSeparator(ui->StringGrid1);
   ui->StringGrid1->SetCopyLimitText(CopyLimitText);
   columnSort_ = new ColumnSortCommand(
       this, ui->StringGrid1, [this] { return BanksArray.get(); },
@@ -95,16 +103,19 @@ TForm1::TForm1(QWidget* parent)
         history_->Push(ReorderStep(*BanksArray, std::move(step), std::move(order)));
         Show_Grid1(*BanksArray, BanksArray->Count());
       });
+  AddMenuSeparator(ui->StringGrid1);
   // An undo or redo may change the order: the arrow goes.
   history_ = new RegisterHistory(this, ui->StringGrid1, [this] {
     columnSort_->OrderChanged();
     Show_Grid1(*BanksArray, BanksArray->Count());
   });
+  AddMenuSeparator(ui->StringGrid1);
   const BankCommandsContext banks{this, ui->StringGrid1, history_,
                                   [this] { return BanksArray.get(); },
                                   [this] { Show_Grid1(*BanksArray, BanksArray->Count()); }};
   AddEditBankAction(banks);
   AddRemoveBanksAction(banks);
+  AddMenuSeparator(ui->StringGrid1);
   find_ = new FindCommand(this, ui->StringGrid1, [this] { return BanksArray.get(); });
 
   FormCreate();
