@@ -18,9 +18,6 @@ struct SharedWork {
   bool Stopped() const { return Stop.load(std::memory_order_relaxed); }
 };
 
-// The number of threads the machine runs at once (at least 1).
-int CoreCount();
-
 // Runs work(share) for shares 0 .. shares - 1, each on a thread of its own, and
 // meanwhile reports shared.Done of shared.Total to `progress` every few
 // milliseconds. When the progress says to stop, sets shared.Stop, waits for

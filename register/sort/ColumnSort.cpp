@@ -11,6 +11,7 @@
 #include "Progress.h"
 #include "StableOrder.h"
 #include "Storage.h"
+#include "TaskCrew.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ PackedOrder ColumnOrder(const BanksStorage& banks, SortColumn column, bool desce
     PageArray<Keyed> items;
     Keyed* const keyed = items.extend(static_cast<std::size_t>(n));
     if (IsText(column)) {
-      const int shares = std::min(CoreCount(), 2);
+      const int shares = std::min<int>(TaskCrew::CoreCount(), 2);
       if (byOffset) {
         // Banks loaded and not yet sorted lie in the store in their order:
         // then nothing needs moving.

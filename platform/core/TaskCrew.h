@@ -3,7 +3,8 @@
 // the calling thread takes its share while it waits for a result, so that
 // it can use the results in order as they come and stay the one thread that
 // reports progress. No task starts more than a few ahead of the one waited
-// for, so that results waiting to be used stay few.
+// for, so that results waiting to be used stay few. Tasks too long for the
+// caller to be away from its reports are only watched (WatchFor).
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -15,8 +16,8 @@
 class TaskCrew {
  public:
   // `run(task)` is called once for each task from 0 to count - 1, on any of
-  // the threads; at most `helpers` threads beside the caller's, and no task
-  // `ahead` or more past the one waited for.
+  // the threads; at most `helpers` threads beside the caller's and one a
+  // task, and no task `ahead` or more past the one waited for.
   TaskCrew(std::size_t count, std::function<void(std::size_t)> run, unsigned helpers,
            std::size_t ahead = 8);
   // Stops the tasks not yet started and waits for those running.
@@ -24,13 +25,18 @@ class TaskCrew {
   TaskCrew(const TaskCrew&) = delete;
   TaskCrew& operator=(const TaskCrew&) = delete;
 
-  // One helper per core beside the caller's.
+  // The threads the machine runs at once (at least 1), and one helper per
+  // core beside the caller's.
+  static unsigned CoreCount();
   static unsigned OtherCores();
 
   // Returns when `task` is done, running tasks here meanwhile and calling
   // `waiting` every few milliseconds while only helpers work. What the task
   // threw is thrown here; so is what `waiting` throws.
   void WaitFor(std::size_t task, const std::function<void()>& waiting);
+  // The same, the caller running no task while a helper can: it calls
+  // `waiting` every few milliseconds throughout.
+  void WatchFor(std::size_t task, const std::function<void()>& waiting);
   // Tasks not yet started will not run.
   void Stop();
   // Whether a running task should give up: its result will not be used.
@@ -39,6 +45,7 @@ class TaskCrew {
  private:
   // Runs the next task when one may start; false when none may.
   bool RunNext(std::unique_lock<std::mutex>& lock);
+  void Wait(std::size_t task, const std::function<void()>& waiting, bool runs);
   void Help();
 
   const std::function<void(std::size_t)> run_;

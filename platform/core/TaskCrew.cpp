@@ -12,7 +12,7 @@ TaskCrew::TaskCrew(std::size_t count, std::function<void(std::size_t)> run, unsi
       ahead_(std::max<std::size_t>(ahead, 1)),
       done_(count, 0),
       failed_(count) {
-  const std::size_t wanted = std::min<std::size_t>(helpers, count > 0 ? count - 1 : 0);
+  const std::size_t wanted = std::min<std::size_t>(helpers, count);
   try {
     for (std::size_t i = 0; i < wanted; ++i) helpers_.emplace_back([this] { Help(); });
   } catch (const std::system_error&) {
@@ -25,10 +25,12 @@ TaskCrew::~TaskCrew() {
   for (std::thread& helper : helpers_) helper.join();
 }
 
-unsigned TaskCrew::OtherCores() {
+unsigned TaskCrew::CoreCount() {
   const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 1 ? cores - 1 : 0;
+  return cores > 0 ? cores : 1;
 }
+
+unsigned TaskCrew::OtherCores() { return CoreCount() - 1; }
 
 bool TaskCrew::RunNext(std::unique_lock<std::mutex>& lock) {
   if (stop_ || next_ == done_.size() || next_ >= front_ + ahead_) return false;
@@ -55,6 +57,15 @@ void TaskCrew::Help() {
 }
 
 void TaskCrew::WaitFor(std::size_t task, const std::function<void()>& waiting) {
+  Wait(task, waiting, true);
+}
+
+void TaskCrew::WatchFor(std::size_t task, const std::function<void()>& waiting) {
+  // With no helper to be had, the caller must do the work itself.
+  Wait(task, waiting, helpers_.empty());
+}
+
+void TaskCrew::Wait(std::size_t task, const std::function<void()>& waiting, bool runs) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (stop_ && task >= next_) throw std::logic_error("TaskCrew: waiting for a stopped task");
   if (task > front_) {
@@ -62,7 +73,7 @@ void TaskCrew::WaitFor(std::size_t task, const std::function<void()>& waiting) {
     changed_.notify_all();
   }
   while (!done_[task]) {
-    if (RunNext(lock)) continue;
+    if (runs && RunNext(lock)) continue;
     changed_.wait_for(lock, std::chrono::milliseconds(5));
     if (done_[task]) break;
     if (waiting) {

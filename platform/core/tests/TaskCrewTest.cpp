@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "TaskCrew.h"
+
+namespace {
+
+// Waited for in order, every task runs once and its result is there; the
+// caller's thread runs tasks itself while waiting, or only watches.
+TEST(TaskCrew, RunsEveryTaskOnceWhetherTheCallerHelpsOrWatches) {
+  for (const bool watch : {false, true}) {
+    SCOPED_TRACE(watch ? "watching" : "helping");
+    constexpr std::size_t kTasks = 50;
+    std::vector<std::atomic<int>> runs(kTasks);
+    TaskCrew crew(
+        kTasks, [&](std::size_t k) { runs[k].fetch_add(1); }, 2, 4);
+    for (std::size_t k = 0; k < kTasks; ++k) {
+      if (watch)
+        crew.WatchFor(k, {});
+      else
+        crew.WaitFor(k, {});
+      EXPECT_EQ(runs[k].load(), 1) << "task " << k;
+    }
+  }
+}
+
+// A caller that only watches keeps being called while a long task runs on
+// a helper, and what the task threw comes out where it is waited for.
+TEST(TaskCrew, WatchingCallerIsCalledThroughoutAndGetsTheFailure) {
+  std::atomic<bool> release{false};
+  TaskCrew crew(
+      2,
+      [&](std::size_t k) {
+        if (k == 1) throw std::runtime_error("task 1");
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      },
+      2, 2);
+  int calls = 0;
+  crew.WatchFor(0, [&] {
+    if (++calls == 5) release = true;
+  });
+  EXPECT_GE(calls, 5);
+  EXPECT_THROW(crew.WatchFor(1, {}), std::runtime_error);
+}
+
+}  // namespace
