@@ -1,7 +1,9 @@
 #include "Text.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -187,40 +189,102 @@ std::string EncodeCp1251(std::string_view utf8) {
   return out;
 }
 
+namespace {
+
+// The byte of every two-byte character (U+0080-U+07FF, all of Cyrillic),
+// 0 for those the code page lacks: no such character is byte 0.
+const std::array<char, 0x800 - 0x80> kByteOfTwoByte = [] {
+  std::array<char, 0x800 - 0x80> bytes{};
+  for (char32_t cp = 0x80; cp < 0x800; ++cp) {
+    const auto found = kByteOf.find(cp);
+    if (found != kByteOf.end()) bytes[cp - 0x80] = found->second;
+  }
+  return bytes;
+}();
+
+// Four letters А-я in a row from eight bytes read little-endian, as their
+// four Windows-1251 bytes (C0-FF in order); 0 when the bytes are anything
+// else.
+std::uint32_t FourCyrillic(std::uint64_t word) {
+  constexpr std::uint64_t kLanes = 0x0001000100010001ULL;
+  if ((word & 0xC0FEC0FEC0FEC0FEULL) != 0x80D080D080D080D0ULL) return 0;
+  const std::uint64_t d1 = word & kLanes;
+  const std::uint64_t low = (word >> 8) & (0x3F * kLanes);
+  // а-п follow D0 with 90-BF, р-я follow D1 with 80-8F.
+  const std::uint64_t fromD0 = (((low & (0x30 * kLanes)) + 0x30 * kLanes) >> 6) & kLanes;
+  if ((fromD0 ^ d1) != kLanes) return 0;
+  const std::uint64_t bytes = low + 0xB0 * kLanes + (d1 << 6);
+  const std::uint64_t pairs = bytes | bytes >> 8;
+  return static_cast<std::uint32_t>((pairs & 0xFFFF) | ((pairs >> 16) & 0xFFFF0000));
+}
+
+}  // namespace
+
 std::size_t EncodeCp1251Exact(std::string_view utf8, std::string& out) {
-  out.reserve(out.size() + utf8.size());
+  // Sized once for the worst case, one byte per byte, and written through a
+  // pointer: loading a CSV file encodes three texts a row.
+  const std::size_t start = out.size();
+  out.resize(start + utf8.size());
+  char* const first = out.data() + start;
+  char* to = first;
+  const auto* const in = reinterpret_cast<const unsigned char*>(utf8.data());
+  const std::size_t size = utf8.size();
   std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[pos]);
+  std::size_t stop = std::string_view::npos;
+  while (pos < size) {
+    const unsigned lead = in[pos];
     if (lead < 0x80) {
-      out += static_cast<char>(lead);
+      if (pos + 8 <= size) {  // eight ASCII bytes at a time
+        std::uint64_t word;
+        std::memcpy(&word, in + pos, 8);
+        if ((word & 0x8080808080808080ULL) == 0) {
+          std::memcpy(to, &word, 8);
+          to += 8;
+          pos += 8;
+          continue;
+        }
+      }
+      *to++ = static_cast<char>(lead);
       ++pos;
       continue;
     }
-    // А-я inline: a lead of D0 or D1 and one continuation byte is always a
-    // strict character.
-    if ((lead == 0xD0 || lead == 0xD1) && pos + 1 < utf8.size()) {
-      const auto next = static_cast<unsigned char>(utf8[pos + 1]);
-      const char32_t cp = static_cast<char32_t>((lead & 0x1F) << 6 | (next & 0x3F));
-      if ((next & 0xC0) == 0x80 && cp >= 0x0410 && cp <= 0x044F) {
-        out += static_cast<char>(0xC0 + (cp - 0x0410));
-        pos += 2;
-        continue;
+    // Runs of А-я, most of a Russian text, four letters at a time.
+    if constexpr (std::endian::native == std::endian::little) {
+      const std::size_t from = pos;
+      while (pos + 8 <= size) {
+        std::uint64_t word;
+        std::memcpy(&word, in + pos, 8);
+        const std::uint32_t four = FourCyrillic(word);
+        if (four == 0) break;
+        std::memcpy(to, &four, 4);
+        to += 4;
+        pos += 8;
       }
+      if (pos != from) continue;
+    }
+    // A lead of C2-DF and one continuation byte is always a strict character.
+    if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < size && (in[pos + 1] & 0xC0) == 0x80) {
+      const char byte = kByteOfTwoByte[((lead & 0x1F) << 6 | (in[pos + 1] & 0x3F)) - 0x80];
+      if (byte == 0) {
+        stop = pos;
+        break;
+      }
+      *to++ = byte;
+      pos += 2;
+      continue;
     }
     char32_t cp = 0;
     const std::size_t len = StrictCodePoint(utf8, pos, cp);
-    if (len == 0) return pos;
-    if (cp >= 0x0410 && cp <= 0x044F) {  // А-я, most of every Russian text
-      out += static_cast<char>(0xC0 + (cp - 0x0410));
-    } else {
-      const auto found = kByteOf.find(cp);
-      if (found == kByteOf.end()) return pos;
-      out += found->second;
+    const auto found = len == 0 ? kByteOf.end() : kByteOf.find(cp);
+    if (found == kByteOf.end()) {
+      stop = pos;
+      break;
     }
+    *to++ = found->second;
     pos += len;
   }
-  return std::string_view::npos;
+  out.resize(start + static_cast<std::size_t>(to - first));
+  return stop;
 }
 
 std::size_t Utf8CharacterLength(std::string_view utf8, std::size_t pos) {

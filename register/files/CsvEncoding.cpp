@@ -1,8 +1,12 @@
 #include "CsvEncoding.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "TaskCrew.h"
 #include "Text.h"
@@ -77,6 +81,50 @@ std::size_t FirstNonUtf8OnAllCores(std::string_view bytes) {
   return std::string_view::npos;
 }
 
+// Where in a block of bytes lie the leads of two-byte characters, their
+// continuation bytes, and anything else that is not ASCII (longer
+// characters and their parts, leads C0 and C1): one bit a byte.
+struct BlockBits {
+  std::uint32_t Lead;
+  std::uint32_t Continuation;
+  std::uint32_t Other;
+};
+
+constexpr std::size_t kBlock = 32;
+
+#if defined(__SSE2__)
+BlockBits BitsOf(const unsigned char* block) {
+  const auto bits = [](__m128i lo, __m128i hi) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(lo)) |
+           static_cast<std::uint32_t>(_mm_movemask_epi8(hi)) << 16;
+  };
+  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16));
+  const auto is = [](__m128i v, int mask, int value) {
+    return _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(mask))),
+                          _mm_set1_epi8(static_cast<char>(value)));
+  };
+  BlockBits b;
+  b.Lead = bits(is(lo, 0xE0, 0xC0), is(hi, 0xE0, 0xC0));
+  b.Continuation = bits(is(lo, 0xC0, 0x80), is(hi, 0xC0, 0x80));
+  b.Other = bits(_mm_or_si128(is(lo, 0xE0, 0xE0), is(lo, 0xFE, 0xC0)),
+                 _mm_or_si128(is(hi, 0xE0, 0xE0), is(hi, 0xFE, 0xC0)));
+  return b;
+}
+#else
+BlockBits BitsOf(const unsigned char* block) {
+  BlockBits b{0, 0, 0};
+  for (std::size_t i = 0; i < kBlock; ++i) {
+    const unsigned c = block[i];
+    const std::uint32_t bit = std::uint32_t{1} << i;
+    if ((c & 0xE0) == 0xC0) b.Lead |= bit;
+    if ((c & 0xC0) == 0x80) b.Continuation |= bit;
+    if (c >= 0xE0 || c == 0xC0 || c == 0xC1) b.Other |= bit;
+  }
+  return b;
+}
+#endif
+
 }  // namespace
 
 std::size_t FirstNonUtf8(std::string_view bytes) {
@@ -84,25 +132,29 @@ std::size_t FirstNonUtf8(std::string_view bytes) {
   const std::size_t size = bytes.size();
   std::size_t at = 0;
   while (at < size) {
-    // Eight ASCII bytes at a time, and two-byte characters (all of
-    // Cyrillic) inline: together nearly all of a CSV file.
-    if (at + 8 <= size) {
-      std::uint64_t word;
-      std::memcpy(&word, data + at, 8);
-      if ((word & 0x8080808080808080ULL) == 0) {
-        at += 8;
+    // A block of ASCII and two-byte characters (all of Cyrillic), nearly all
+    // of a CSV file, at once: every continuation byte right after a lead. A
+    // lead that ends the block starts the next one.
+    if (at + kBlock <= size) {
+      const BlockBits b = BitsOf(data + at);
+      if (b.Other == 0 && b.Continuation == b.Lead << 1) {
+        at += kBlock - (b.Lead >> (kBlock - 1));
         continue;
       }
     }
-    const unsigned char c = data[at];
-    if (c < 0x80) {
-      ++at;
-    } else if (c >= 0xC2 && c < 0xE0 && at + 1 < size && (data[at + 1] & 0xC0) == 0x80) {
-      at += 2;
-    } else {
-      const std::size_t length = Utf8CharacterLength(bytes, at);
-      if (length == 0) return at;
-      at += length;
+    // Anything else one character at a time, to the end of the block.
+    const std::size_t end = std::min(size, at + kBlock);
+    while (at < end) {
+      const unsigned char c = data[at];
+      if (c < 0x80) {
+        ++at;
+      } else if (c >= 0xC2 && c < 0xE0 && at + 1 < size && (data[at + 1] & 0xC0) == 0x80) {
+        at += 2;
+      } else {
+        const std::size_t length = Utf8CharacterLength(bytes, at);
+        if (length == 0) return at;
+        at += length;
+      }
     }
   }
   return std::string_view::npos;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
+#include "MixedUtf8.h"
 #include "Text.h"
 
 namespace {
@@ -57,6 +59,31 @@ TEST(EncodeCp1251Exact, StopsAtTheFirstCharacterItCannotGiveBack) {
   for (const auto& [text, at] : cases) {
     std::string out;
     EXPECT_EQ(EncodeCp1251Exact(text, out), at) << text;
+  }
+}
+
+// Against a plain strict decoder and the code page's own table, on texts
+// with every odd character at every offset around the fast paths' blocks;
+// what was in `out` before stays.
+TEST(EncodeCp1251Exact, MatchesAPlainEncoderOnMixedTexts) {
+  std::map<std::string, char> byteOf;
+  for (int b = 0; b < 256; ++b) byteOf[DecodeCp1251(Byte(b))] = static_cast<char>(b);
+  for (const std::string& text : mixed_utf8::Texts()) {
+    std::string expected = "до";
+    std::size_t stop = std::string_view::npos;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t length = mixed_utf8::StrictLength(text, at);
+      const auto found = length == 0 ? byteOf.end() : byteOf.find(text.substr(at, length));
+      if (found == byteOf.end()) {
+        stop = at;
+        break;
+      }
+      expected += found->second;
+      at += length;
+    }
+    std::string out = "до";
+    EXPECT_EQ(EncodeCp1251Exact(text, out), stop) << testing::PrintToString(text);
+    EXPECT_EQ(out, expected) << testing::PrintToString(text);
   }
 }
 
