@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "BankCsvReader.h"
+#include "BankRecord.h"
 #include "CsvBytes.h"
 #include "CsvFile.h"
 #include "CsvRegisterLoad.h"
 #include "CsvToBankFile.h"
 #include "StopAt.h"
 #include "Storage.h"
+#include "Text.h"
 
 namespace {
 
@@ -227,6 +229,60 @@ TEST(PiecesBankFile, RecordsWarningsAndErrorsAsFromTheWholeFile) {
         EXPECT_EQ(pieces.Errors.First[i].Line, whole.Errors.First[i].Line);
     }
     EXPECT_EQ(whole.Errors.Empty(), cut);
+  }
+}
+
+// Texts at the edges of the short way for plain texts (ASCII and А-я put
+// straight into the record) give the records and errors of the full
+// encoding: letters at the ends of the ranges, neighbours outside them,
+// lengths at the room, a character cut short.
+TEST(PiecesBankFile, RecordsOfEveryKindOfTextAsTheFullEncodingGives) {
+  const std::string texts[] = {"",
+                               "A",
+                               "12345678901234567890",
+                               "123456789012345678901",
+                               "АБВ",
+                               "Аап",
+                               "рстуфхцчшщъыьэюя",
+                               "Ёлка",
+                               "ёж",
+                               "\xD0\x80",
+                               "\xD0\x82",
+                               "\xD1\x90",
+                               "\xD1\x92",
+                               "\xD0\x8F",
+                               "\xD1\x9F",
+                               "\xD0\xC0",
+                               "\xD0",
+                               "ПётрИльичЧайковский",
+                               "ПётрИльичЧайковскийЯ",
+                               "ЯЯЯЯЯЯЯЯЯЯЯЯЯЯЯЯЯЯЯЯ",
+                               "ЯЯЯЯЯЯЯЯЯЯЯЯЯЯЯЯЯЯЯ",
+                               "caf\xC3\xA9",
+                               "№ 5",
+                               "\xE2\x82\xAC"};
+  for (const std::string& text : texts) {
+    for (const int column : {0, 2}) {
+      SCOPED_TRACE(text + " in column " + std::to_string(column));
+      std::string cells[3] = {"a", "b", "c"};
+      cells[column] = text;
+      const std::string csv = "Название,Адрес,Статус,Проценты,Капитал\n\"" + cells[0] + "\",\"" +
+                              cells[1] + "\",\"" + cells[2] + "\",1,2\n";
+      const CsvBanks banks = BanksFromCsv(csv, false, {}, {}, std::string::npos);
+      std::string cp1251;
+      const std::size_t room = column == 0 ? 20 : 17;
+      const bool fits =
+          EncodeCp1251Exact(text, cp1251) == std::string_view::npos && cp1251.size() <= room;
+      if (!fits) {
+        EXPECT_EQ(banks.Errors.Count, 1);
+        continue;
+      }
+      ASSERT_TRUE(banks.Errors.Empty());
+      std::string fields[3] = {"a", "b", "c"};
+      fields[column] = cp1251;
+      const bank_record::Bytes record = bank_record::Encode(fields[0], fields[1], fields[2], 1, 2);
+      EXPECT_EQ(banks.Records, std::string(record.data(), record.size()));
+    }
   }
 }
 
