@@ -91,8 +91,26 @@ class PageArray {
   }
   // Empty, the memory given back.
   void clear() noexcept { Release(); }
+  // The memory handed on, empty, to an array of another plain type: a
+  // caller done with its scratch spares another the first touch of fresh
+  // pages, which can cost more than the work.
+  template <class U>
+  PageArray<U> Recast() && {
+    PageArray<U> other;
+    other.Adopt(std::exchange(data_, nullptr), std::exchange(bytes_, 0));
+    size_ = capacity_ = 0;
+    return other;
+  }
 
  private:
+  template <class U>
+  friend class PageArray;
+  void Adopt(void* data, std::size_t bytes) {
+    Release();
+    data_ = static_cast<T*>(data);
+    bytes_ = bytes;
+    capacity_ = bytes / sizeof(T);
+  }
   static constexpr std::size_t MaxElements() { return (std::size_t{1} << 46) / sizeof(T); }
   void Release() noexcept {
     if (data_) page_memory::Free(data_, bytes_);

@@ -9,6 +9,6 @@ PackedOrder::PackedOrder(std::size_t n) : size_(n) {
 }
 
 PackedOrder::PackedOrder(std::initializer_list<std::int32_t> values) : PackedOrder(values.size()) {
-  std::size_t i = 0;
-  for (const std::int32_t value : values) Set(i++, value);
+  Writer writer(*this);
+  for (const std::int32_t value : values) writer.Add(value);
 }

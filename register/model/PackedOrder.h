@@ -4,6 +4,7 @@
 // count needs: 24 for ten million banks rather than 32. The undo history
 // keeps one for every sort, and a sort holds one beside the register's two
 // arrays of entries, so each bit saved is memory at the sort's peak.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -13,9 +14,8 @@
 class PackedOrder {
  public:
   PackedOrder() = default;
-  // Room for n values, to be given with Set in order. The memory is touched
-  // only as they are: fresh pages are dear, and a caller reports between
-  // its Sets.
+  // Room for n values, to be given by a Writer. The memory is touched only
+  // as they are: fresh pages are dear, and a caller reports between values.
   explicit PackedOrder(std::size_t n);
   PackedOrder(std::initializer_list<std::int32_t> values);
 
@@ -23,28 +23,60 @@ class PackedOrder {
   bool empty() const { return size_ == 0; }
   std::int32_t operator[](std::size_t i) const {
     const std::uint64_t bit = i * bits_;
-    std::uint64_t word;
-    std::memcpy(&word, bytes_.data() + (bit >> 3), sizeof word);
-    return static_cast<std::int32_t>((word >> (bit & 7)) & mask_);
-  }
-  // Value i becomes `value` (0 <= value < size()), the values before it
-  // having been set: the bits above its own are left for the next.
-  void Set(std::size_t i, std::int32_t value) {
-    const std::uint64_t bit = i * bits_;
-    std::uint64_t word;
-    std::memcpy(&word, bytes_.data() + (bit >> 3), sizeof word);
-    const std::uint64_t below = (std::uint64_t{1} << (bit & 7)) - 1;
-    word = (word & below) | static_cast<std::uint64_t>(value) << (bit & 7);
-    std::memcpy(bytes_.data() + (bit >> 3), &word, sizeof word);
+    return static_cast<std::int32_t>((Load(bytes_.data() + (bit >> 3)) >> (bit & 7)) & mask_);
   }
   // The memory held.
   std::size_t Bytes() const { return bytes_.size(); }
 
+  // Gives the values from the first on, 0 <= value < size(), a word at a
+  // time.
+  class Writer {
+   public:
+    explicit Writer(PackedOrder& order) : out_(order.bytes_.data()), bits_(order.bits_) {}
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+    ~Writer() { Store(out_, word_); }
+    void Add(std::int32_t value) {
+      word_ |= static_cast<std::uint64_t>(value) << filled_;
+      filled_ += bits_;
+      if (filled_ >= 32) {
+        Store(out_, word_);
+        out_ += 4;
+        word_ >>= 32;
+        filled_ -= 32;
+      }
+    }
+
+   private:
+    unsigned char* out_;
+    unsigned bits_;
+    unsigned filled_ = 0;
+    std::uint64_t word_ = 0;
+  };
+
  private:
+  // Eight bytes as a little-endian number, whatever the machine's order.
+  static std::uint64_t Load(const unsigned char* p) {
+    std::uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&word, p, sizeof word);
+    } else {
+      for (int k = 0; k < 8; ++k) word |= std::uint64_t{p[k]} << (8 * k);
+    }
+    return word;
+  }
+  static void Store(unsigned char* p, std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p, &word, sizeof word);
+    } else {
+      for (int k = 0; k < 8; ++k) p[k] = static_cast<unsigned char>(word >> (8 * k));
+    }
+  }
+
   std::size_t size_ = 0;
   unsigned bits_ = 0;
   std::uint64_t mask_ = 0;
-  // Eight bytes more than the values need, so that every value is read and
-  // written as one unaligned word.
+  // Eight bytes more than the values need, so that every value is read as
+  // one unaligned word, and the writer's last word has room.
   PageArray<unsigned char> bytes_;
 };

@@ -147,8 +147,9 @@ class Reorder final : public HistoryStep {
   void Redo(Progress* progress) override {
     if (key_ <= 1 && order_.empty()) {
       if (storage_.Count() < 2) return;
-      PackedOrder order = storage_.SortOrder(key_, progress);
-      storage_.Reorder(order, progress);
+      PageArray<BanksStorage::Entry> room;
+      PackedOrder order = storage_.SortOrder(key_, progress, &room);
+      storage_.Reorder(order, progress, std::move(room));
       order_ = std::move(order);
       return;
     }

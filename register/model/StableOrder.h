@@ -95,14 +95,14 @@ void Spread(const T* from, T* to, std::size_t n, const std::array<std::size_t, 2
 
 }  // namespace detail
 
-// Appends the n items of `in` to `out` in ascending order of key(item)
-// (an unsigned 32-bit value), items with equal keys in their order in `in`.
-// `in` is only read. Reports to `progress` about every kBlock items as
-// `done` grows towards `total`, and throws Cancelled when told to stop, or
-// std::bad_alloc when the room cannot be had; `out` is then in no
-// particular state.
+// Writes the n items of `in` to `target` (room for n, apart from `in`) in
+// ascending order of key(item) (an unsigned 32-bit value), items with equal
+// keys in their order in `in`. `in` is only read. Reports to `progress`
+// about every kBlock items as `done` grows towards `total`, and throws
+// Cancelled when told to stop, or std::bad_alloc when the room cannot be
+// had; `target` is then in no particular state.
 template <class T, class Key>
-void StableSortInto(const T* in, std::size_t n, PageArray<T>& out, Key key, Progress* progress,
+void StableSortInto(const T* in, std::size_t n, T* target, Key key, Progress* progress,
                     std::int64_t& done, std::int64_t total) {
   using namespace detail;
   Reporter reporter(progress, done, total);
@@ -113,7 +113,6 @@ void StableSortInto(const T* in, std::size_t n, PageArray<T>& out, Key key, Prog
       for (int d = 0; d < 4; ++d) ++counts[d][Byte(k, d)];
     }
   });
-  T* target = out.extend(n);
   Touch(target, n, reporter);
   // Bytes that every key shares change nothing and are skipped.
   int top = -1;
@@ -156,6 +155,13 @@ void StableSortInto(const T* in, std::size_t n, PageArray<T>& out, Key key, Prog
                [&](std::size_t s, std::size_t e) { std::copy(from + s, from + e, items + s); });
     }
   }
+}
+
+// The same appended to `out`.
+template <class T, class Key>
+void StableSortInto(const T* in, std::size_t n, PageArray<T>& out, Key key, Progress* progress,
+                    std::int64_t& done, std::int64_t total) {
+  StableSortInto(in, n, out.extend(n), key, progress, done, total);
 }
 
 }  // namespace stable_order

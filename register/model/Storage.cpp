@@ -152,12 +152,13 @@ void BanksStorage::Sort(std::uint8_t key, Progress* progress) {
   }
 }
 
-void BanksStorage::Reorder(const PackedOrder& order, Progress* progress) {
+void BanksStorage::Reorder(const PackedOrder& order, Progress* progress, PageArray<Entry> room) {
   const auto count = static_cast<std::size_t>(count_);
   assert(order.size() == count);
   const std::int64_t total = static_cast<std::int64_t>(entries_.size());
   ReportProgress(progress, 0, total);
-  PageArray<Entry> moved;
+  PageArray<Entry> moved = std::move(room);
+  moved.truncate(0);
   moved.reserve(entries_.size());
   Entry* const to = moved.extend(entries_.size());
   // The entries are read in no order: asked for a little ahead, so that the

@@ -16,6 +16,12 @@ class Progress;
 
 class BanksStorage {
  public:
+  struct Entry {
+    std::uint64_t Texts;  // offset in the text store
+    std::int32_t Percent;
+    std::int32_t Capital;
+  };
+
   // size placeholders (none for size <= 0) and no live bank.
   explicit BanksStorage(std::int32_t size);
   BanksStorage(BanksStorage&&) noexcept = default;
@@ -49,8 +55,9 @@ class BanksStorage {
   // Puts the live banks into a new order: order[i] is the current position
   // of the bank that goes to position i, a permutation of 0 .. Count() - 1.
   // The inactive entries stay behind them. With a progress, Cancelled may
-  // be thrown, the order then unchanged.
-  void Reorder(const PackedOrder& order, Progress* progress = nullptr);
+  // be thrown, the order then unchanged. `room` is memory to build the new
+  // order in, a caller's scratch whose pages are touched already.
+  void Reorder(const PackedOrder& order, Progress* progress = nullptr, PageArray<Entry> room = {});
 
   // The number of entries, inactive ones included.
   std::int64_t Length() const;
@@ -81,11 +88,6 @@ class BanksStorage {
   void Reserve(std::int64_t banks);
 
   // ---- Steps that can be undone (StorageEdits.cpp) ----
-  struct Entry {
-    std::uint64_t Texts;  // offset in the text store
-    std::int32_t Percent;
-    std::int32_t Capital;
-  };
   // Texts of banks that left the register stay in the store, so that an undo
   // can bring the banks back by their entries alone.
   void KeepTexts() { keepTexts_ = true; }
@@ -118,8 +120,9 @@ class BanksStorage {
   Taken RemoveBankruptsNoting(Progress* progress = nullptr);
   void PutBackBankrupts(const Taken& taken, Progress* progress = nullptr);
   // The order Sort(key) would give: order[i] is the position of the bank
-  // that goes to position i.
-  PackedOrder SortOrder(std::uint8_t key, Progress* progress = nullptr) const;
+  // that goes to position i. Its scratch memory goes to `room`, for Reorder.
+  PackedOrder SortOrder(std::uint8_t key, Progress* progress = nullptr,
+                        PageArray<Entry>* room = nullptr) const;
   // The order before Reorder(order).
   void Unorder(const PackedOrder& order, Progress* progress = nullptr);
 

@@ -162,7 +162,8 @@ void BanksStorage::PutBackBankrupts(const Taken& taken, Progress* progress) {
   count_ = static_cast<std::int32_t>(n);
 }
 
-PackedOrder BanksStorage::SortOrder(std::uint8_t key, Progress* progress) const {
+PackedOrder BanksStorage::SortOrder(std::uint8_t key, Progress* progress,
+                                    PageArray<Entry>* room) const {
   const auto n = static_cast<std::size_t>(count_);
   struct Keyed {
     std::uint32_t Key;
@@ -170,8 +171,9 @@ PackedOrder BanksStorage::SortOrder(std::uint8_t key, Progress* progress) const 
   };
   const std::int64_t total = stable_order::Steps(count_) + 2 * std::int64_t{count_};
   std::int64_t done = 0;
-  PageArray<Keyed> keyed;
-  Keyed* const items = keyed.extend(n);
+  // The items, then the same sorted: one array, handed on to Reorder.
+  PageArray<Keyed> work;
+  Keyed* const items = work.extend(2 * n);
   for (std::size_t i = 0; i < n; ++i) {
     const Entry& e = entries_[i];
     const std::int32_t value = key == 1 ? e.Capital : key == 0 ? e.Percent : 0;
@@ -181,14 +183,18 @@ PackedOrder BanksStorage::SortOrder(std::uint8_t key, Progress* progress) const 
     if (i % kBlock == 0) ReportProgress(progress, static_cast<std::int64_t>(i), total);
   }
   done = static_cast<std::int64_t>(n);
-  PageArray<Keyed> sorted;
+  const Keyed* const sorted = items + n;
   stable_order::StableSortInto(
-      items, n, sorted, [](const Keyed& k) { return k.Key; }, progress, done, total);
+      items, n, items + n, [](const Keyed& k) { return k.Key; }, progress, done, total);
   PackedOrder order(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    order.Set(i, sorted[i].Place);
-    if (i % kBlock == 0) ReportProgress(progress, done + static_cast<std::int64_t>(i), total);
+  {
+    PackedOrder::Writer writer(order);
+    for (std::size_t i = 0; i < n; ++i) {
+      writer.Add(sorted[i].Place);
+      if (i % kBlock == 0) ReportProgress(progress, done + static_cast<std::int64_t>(i), total);
+    }
   }
+  if (room) *room = std::move(work).Recast<Entry>();
   return order;
 }
 

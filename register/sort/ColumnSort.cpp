@@ -200,7 +200,7 @@ void KeyNumbers(const BanksStorage& banks, SortColumn column, bool descending, K
 }  // namespace
 
 PackedOrder ColumnOrder(const BanksStorage& banks, SortColumn column, bool descending,
-                        Progress* progress) {
+                        Progress* progress, PageArray<BanksStorage::Entry>* room) {
   const std::int32_t n = banks.Count();
   if (n == 0) return PackedOrder{};
   SharedWork work;
@@ -212,12 +212,13 @@ PackedOrder ColumnOrder(const BanksStorage& banks, SortColumn column, bool desce
   const std::int64_t before = byOffset ? n + stable_order::Steps(n) : 0;
   const std::int64_t after = byOffset ? n : 0;
   work.Total = before + std::int64_t{3} * n + after + stable_order::Steps(n) + n;
-  // The banks in the order of their texts, then sorted by rank: one array
-  // for both, as fresh memory costs the kernel's clearing of every page.
-  PageArray<Keyed> sorted;
+  // The banks, and the same sorted by the order of their texts, then by
+  // rank: one array, handed on to Reorder at the end, as fresh memory costs
+  // the kernel's clearing of every page.
+  PageArray<Keyed> scratch;
+  Keyed* const keyed = scratch.extend(2 * static_cast<std::size_t>(n));
+  Keyed* const sorted = keyed + n;
   {
-    PageArray<Keyed> items;
-    Keyed* const keyed = items.extend(static_cast<std::size_t>(n));
     if (IsText(column)) {
       const int shares = std::min<int>(TaskCrew::CoreCount(), 2);
       if (byOffset) {
@@ -241,16 +242,14 @@ PackedOrder ColumnOrder(const BanksStorage& banks, SortColumn column, bool desce
               keyed, static_cast<std::size_t>(n), sorted, [](const Keyed& k) { return k.Key; },
               progress, done, work.Total);
           work.Done = before;
-          RankTexts(banks, column, descending, sorted.data(), n, true, shares, work, before,
-                    progress);
+          RankTexts(banks, column, descending, sorted, n, true, shares, work, before, progress);
           // Each rank back to its bank's position.
-          const Keyed* const ranked = sorted.data();
+          const Keyed* const ranked = sorted;
           for (std::int32_t start = 0; start < n; start += kBlock) {
             const std::int32_t stop = std::min(n, start + kBlock);
             for (std::int32_t k = start; k < stop; ++k) keyed[ranked[k].Position] = ranked[k];
             ReportProgress(progress, before + std::int64_t{3} * n + stop, work.Total);
           }
-          sorted.truncate(0);
         }
       } else {
         RankTexts(banks, column, descending, keyed, n, false, shares, work, 0, progress);
@@ -264,12 +263,15 @@ PackedOrder ColumnOrder(const BanksStorage& banks, SortColumn column, bool desce
         done, work.Total);
   }
   PackedOrder order(static_cast<std::size_t>(n));
-  for (std::int32_t start = 0; start < n; start += kBlock) {
-    const std::int32_t stop = std::min(n, start + kBlock);
-    for (std::int32_t i = start; i < stop; ++i)
-      order.Set(static_cast<std::size_t>(i), sorted[i].Position);
-    ReportProgress(progress, work.Total - n + stop, work.Total);
+  {
+    PackedOrder::Writer writer(order);
+    for (std::int32_t start = 0; start < n; start += kBlock) {
+      const std::int32_t stop = std::min(n, start + kBlock);
+      for (std::int32_t i = start; i < stop; ++i) writer.Add(sorted[i].Position);
+      ReportProgress(progress, work.Total - n + stop, work.Total);
+    }
   }
   ReportProgress(progress, work.Total, work.Total);
+  if (room) *room = std::move(scratch).Recast<BanksStorage::Entry>();
   return order;
 }

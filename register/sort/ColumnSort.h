@@ -8,7 +8,8 @@
 
 #include "PackedOrder.h"
 
-class BanksStorage;
+#include "Storage.h"
+
 class Progress;
 
 enum class SortColumn : std::uint8_t { Name, Address, Status, Percent, Capital };
@@ -17,5 +18,7 @@ enum class SortColumn : std::uint8_t { Name, Address, Status, Percent, Capital }
 // texts are ranked on threads of their own while the calling thread reports
 // to `progress`; Cancelled may be thrown, or std::bad_alloc. Nothing in the
 // register changes.
+// Its scratch memory goes to `room`, for BanksStorage::Reorder.
 PackedOrder ColumnOrder(const BanksStorage& banks, SortColumn column, bool descending,
-                        Progress* progress = nullptr);
+                        Progress* progress = nullptr,
+                        PageArray<BanksStorage::Entry>* room = nullptr);

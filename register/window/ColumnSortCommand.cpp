@@ -72,8 +72,10 @@ void ColumnSortCommand::Sort(int col, bool descending) {
     PackedOrder order;
     {
       ProgressDialog progress(window_, QStringLiteral("Сортировка банков…"));
-      order = ColumnOrder(*banks, static_cast<SortColumn>(col - kFirstCol), descending, &progress);
-      banks->Reorder(order, &progress);
+      PageArray<BanksStorage::Entry> room;
+      order = ColumnOrder(*banks, static_cast<SortColumn>(col - kFirstCol), descending, &progress,
+                          &room);
+      banks->Reorder(order, &progress, std::move(room));
     }
     orderChanged_(std::move(order), std::string("сортировка по ") + kStepNames[col - kFirstCol] +
                                         (descending ? ", по убыванию" : ", по возрастанию"));

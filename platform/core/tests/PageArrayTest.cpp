@@ -30,6 +30,24 @@ TEST(PageArray, KeepsItsValuesAcrossEveryGrowth) {
   EXPECT_TRUE(moved.empty());
 }
 
+// Memory handed on to another plain type is the same memory, empty, with
+// room for as many bytes; small (heap) and large (mapped) alike, it grows
+// and is given back as the new type's.
+TEST(PageArray, RecastHandsOnTheSameMemory) {
+  for (const std::size_t n : {std::size_t{10}, std::size_t{3'000'000}}) {
+    SCOPED_TRACE(n);
+    PageArray<std::uint32_t> words;
+    std::uint32_t* const memory = words.extend(2 * n);
+    PageArray<std::uint64_t> wide = std::move(words).Recast<std::uint64_t>();
+    EXPECT_TRUE(words.empty());
+    EXPECT_TRUE(wide.empty());
+    EXPECT_EQ(static_cast<void*>(wide.extend(n)), static_cast<void*>(memory));
+    for (std::size_t i = 0; i < 2 * n; ++i) wide.push_back(i);
+    EXPECT_EQ(wide.size(), 3 * n);
+    EXPECT_EQ(wide[3 * n - 1], 2 * n - 1);
+  }
+}
+
 TEST(PageArray, FailedGrowthLeavesTheArrayAsItWas) {
   PageArray<char> bytes;
   for (int i = 0; i < 5'000'000; ++i) bytes.push_back(static_cast<char>(i));

@@ -17,7 +17,10 @@ TEST(PackedOrder, KeepsEveryValueAtEveryWidth) {
     for (std::size_t i = 0; i < n; ++i)
       values[i] = static_cast<std::int32_t>(i % 2 == 0 ? n - 1 - i / 2 : i / 2);
     PackedOrder order(n);
-    for (std::size_t i = 0; i < n; ++i) order.Set(i, values[i]);
+    {
+      PackedOrder::Writer writer(order);
+      for (const std::int32_t value : values) writer.Add(value);
+    }
     ASSERT_EQ(order.size(), n);
     for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(order[i], values[i]) << "at " << i;
   }
