@@ -109,7 +109,7 @@ class RemoveBanks final : public HistoryStep {
   }
   std::size_t Bytes() const override {
     return sizeof *this + taken_.Places.capacity() * sizeof(std::int32_t) +
-           taken_.Entries.capacity() * sizeof(BanksStorage::Entry);
+           taken_.Entries.size() * sizeof(BanksStorage::Entry);
   }
   BankTally Done() const override { return {0, 0, Count()}; }
   bool Empty() const override { return taken_.Places.empty(); }
@@ -129,7 +129,7 @@ class RemoveBankrupts final : public HistoryStep {
   void Redo(Progress* progress) override { taken_ = storage_.RemoveBankruptsNoting(progress); }
   std::size_t Bytes() const override {
     return sizeof *this + taken_.Places.capacity() * sizeof(std::int32_t) +
-           taken_.Entries.capacity() * sizeof(BanksStorage::Entry);
+           taken_.Entries.size() * sizeof(BanksStorage::Entry);
   }
   bool Empty() const override { return taken_.Entries.empty(); }
 

@@ -107,7 +107,7 @@ class BanksStorage {
   // Live banks taken out of the register, and where they were.
   struct Taken {
     std::vector<std::int32_t> Places;
-    std::vector<Entry> Entries;
+    PageArray<Entry> Entries;  // in huge pages: a million are 16 MB of fresh memory
   };
   // Takes out the live banks at `places` (ascending, distinct), which move
   // into the result; the others keep their order. Cancelled may be thrown

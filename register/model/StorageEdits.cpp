@@ -140,7 +140,8 @@ BanksStorage::Taken BanksStorage::RemoveBankruptsNoting(Progress* progress) {
   if (count_ == before) return taken;
   // Nothing can stop now, and the copy is of the removed banks only; they
   // stay behind the live ones as well, until the next Add.
-  taken.Entries.assign(entries_.data() + count_, entries_.data() + before);
+  const auto removed = static_cast<std::size_t>(before - count_);
+  std::copy(entries_.data() + count_, entries_.data() + before, taken.Entries.extend(removed));
   return taken;
 }
 
@@ -151,7 +152,7 @@ void BanksStorage::PutBackBankrupts(const Taken& taken, Progress* progress) {
   entries_.truncate(static_cast<std::size_t>(count_));
   entries_.make_room(k);
   ReportProgress(progress, 0, total);
-  std::copy(taken.Entries.begin(), taken.Entries.end(), entries_.extend(k));
+  std::copy(taken.Entries.data(), taken.Entries.data() + k, entries_.extend(k));
   // The exchanges undone, the last first: the j-th bankrupt found changed
   // places with the bank then last of the live region.
   const std::size_t n = static_cast<std::size_t>(count_) + k;
