@@ -110,8 +110,9 @@ class BanksStorage {
     PageArray<Entry> Entries;  // in huge pages: a million are 16 MB of fresh memory
   };
   // Takes out the live banks at `places` (ascending, distinct), which move
-  // into the result; the others keep their order. Cancelled may be thrown
-  // while nothing has changed, `places` then as they were.
+  // into the result; the others keep their order. Cancelled or
+  // std::bad_alloc may be thrown while nothing has changed, `places` then as
+  // they were.
   Taken Take(std::vector<std::int32_t>&& places, Progress* progress = nullptr);
   // Puts the banks back where they were.
   void PutBack(const Taken& taken, Progress* progress = nullptr);

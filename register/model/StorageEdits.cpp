@@ -88,9 +88,10 @@ BanksStorage::Taken BanksStorage::Take(std::vector<std::int32_t>&& places, Progr
   const std::size_t size = entries_.size();
   const auto total = static_cast<std::int64_t>(size);
   ReportProgress(progress, 0, total);
+  // Room first: a failure to get it leaves `places` as they were.
+  taken.Entries.reserve(k);
   taken.Places = std::move(places);
   if (k == 0) return taken;
-  taken.Entries.reserve(k);
   // One pass: each taken bank saved, the run behind it moved down. A stop
   // puts back what was taken so far, so that nothing has changed.
   Entry* const entries = entries_.data();
