@@ -61,7 +61,7 @@ void Convert(std::string_view bytes, Write&& write) {
         AppendRecordsAsCsv(bytes.substr(first * bank_record::kSize, n * bank_record::kSize), csv);
         pieces[k] = std::move(csv);
       },
-      TaskCrew::OtherCores(), 8);
+      TaskCrew::HelpersFor(count), 8);
   for (std::size_t k = 0; k < count; ++k) {
     crew.WaitFor(k, {});
     write(pieces[k]);

@@ -29,6 +29,9 @@ class TaskCrew {
   // core beside the caller's.
   static unsigned CoreCount();
   static unsigned OtherCores();
+  // Helpers for `count` tasks that the caller waits for: none for a single
+  // task, which the caller takes itself rather than start a thread for it.
+  static unsigned HelpersFor(std::size_t count) { return count > 1 ? OtherCores() : 0; }
 
   // Returns when `task` is done, running tasks here meanwhile and calling
   // `waiting` every few milliseconds while only helpers work. What the task

@@ -340,7 +340,7 @@ class PiecesReading {
         [&](std::size_t k) {
           ReadPiece(k == 0, starts[k], starts[k + 1], k == 0 ? blankLines : 0, pieces[k], &crew);
         },
-        count > 1 ? TaskCrew::OtherCores() : 0, 12);
+        TaskCrew::HelpersFor(count), 12);
     const auto report = [&] { ReportDone(); };
 
     std::int64_t lineBase = 0;

@@ -73,7 +73,7 @@ std::size_t FirstNonUtf8OnAllCores(std::string_view bytes) {
         const std::size_t at = FirstNonUtf8(bytes.substr(starts[k], starts[k + 1] - starts[k]));
         if (at != std::string_view::npos) found[k] = starts[k] + at;
       },
-      TaskCrew::OtherCores());
+      TaskCrew::HelpersFor(count));
   for (std::size_t k = 0; k < count; ++k) {
     crew.WaitFor(k, {});
     if (found[k] != std::string_view::npos) return found[k];

@@ -111,7 +111,7 @@ void InPieces(const BanksStorage& storage, Progress* progress, Make&& make, Use&
         make(first, std::min(count, first + kPieceBanks), result);
         results[k] = std::move(result);
       },
-      TaskCrew::OtherCores());
+      TaskCrew::HelpersFor(pieces));
   for (std::size_t k = 0; k < pieces; ++k) {
     const auto first = static_cast<std::int32_t>(k * kPieceBanks);
     ReportProgress(progress, first, count);
