@@ -13,13 +13,15 @@
 
 namespace {
 
+bool Special(char c) {
+  return c == ',' || c == ';' || c == '\t' || c == '"' || c == '\r' || c == '\n';
+}
+
+// For UTF-8 and Windows-1251 alike: the characters that matter are ASCII.
 bool NeedsQuotes(std::string_view text) {
   if (text.empty()) return false;
   if (text.front() == ' ' || text.back() == ' ') return true;
-  for (const char c : text) {
-    if (c == ',' || c == ';' || c == '\t' || c == '"' || c == '\r' || c == '\n') return true;
-  }
-  return false;
+  return std::any_of(text.begin(), text.end(), Special);
 }
 
 void AppendText(std::string& csv, std::string_view text) {
@@ -68,10 +70,12 @@ namespace {
 
 // Each Windows-1251 byte as CSV holds it: its UTF-8 (a quote doubled, as
 // only quoted texts hold one), and whether a text holding it is quoted.
+// Odd: quoted, or not of the UTF-8 length that the byte's top bit tells,
+// one below 0x80 and two above, as nearly every byte is.
 struct Cp1251CsvTable {
   std::array<std::uint32_t, 256> Bytes{};
   std::array<std::uint8_t, 256> Length{};
-  std::array<bool, 256> Special{};
+  std::array<std::uint8_t, 256> Odd{};
 
   Cp1251CsvTable() {
     for (int b = 0; b < 256; ++b) {
@@ -79,7 +83,7 @@ struct Cp1251CsvTable {
       if (b == '"') utf8 = "\"\"";
       std::memcpy(&Bytes[b], utf8.data(), utf8.size());
       Length[b] = static_cast<std::uint8_t>(utf8.size());
-      Special[b] = b == ',' || b == ';' || b == '\t' || b == '"' || b == '\r' || b == '\n';
+      Odd[b] = Special(static_cast<char>(b)) || Length[b] != 1 + (b >> 7);
     }
   }
 };
@@ -89,22 +93,23 @@ const Cp1251CsvTable& CsvTable() {
   return table;
 }
 
-// The bytes a text takes in CSV; sets `quoted` as NeedsQuotes would.
-std::size_t Cp1251CsvSize(const Cp1251CsvTable& table, std::string_view text, bool& quoted) {
-  std::size_t size = 0;
-  bool special = false;
+// Writes four bytes for each character and moves on by its length: the
+// caller leaves three bytes of room past the end. Most texts are written in
+// one pass that takes each character's length from its top bit, so that the
+// next write need not wait for a load from the table; a text with an odd
+// byte is written again, by the table's lengths, and quoted if it must be.
+char* PutCp1251(const Cp1251CsvTable& table, char* to, std::string_view text) {
+  char* const start = to;
+  std::uint8_t odd = 0;
   for (const char c : text) {
     const auto b = static_cast<unsigned char>(c);
-    size += table.Length[b];
-    special |= table.Special[b];
+    std::memcpy(to, &table.Bytes[b], 4);
+    to += 1 + (b >> 7);
+    odd |= table.Odd[b];
   }
-  quoted = special || (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-  return quoted ? size + 2 : size;
-}
-
-// Writes four bytes for each character and moves on by its length: the
-// caller leaves three bytes of room past the end.
-char* PutCp1251(const Cp1251CsvTable& table, char* to, std::string_view text, bool quoted) {
+  if (!odd && (text.empty() || (text.front() != ' ' && text.back() != ' '))) return to;
+  const bool quoted = NeedsQuotes(text);
+  to = start;
   if (quoted) *to++ = '"';
   for (const char c : text) {
     const auto b = static_cast<unsigned char>(c);
@@ -117,28 +122,27 @@ char* PutCp1251(const Cp1251CsvTable& table, char* to, std::string_view text, bo
 
 }  // namespace
 
+char* PutCsvRowCp1251(char* to, std::string_view name, std::string_view address,
+                      std::string_view status, std::int32_t percent, std::int32_t capital) {
+  const Cp1251CsvTable& table = CsvTable();
+  to = PutCp1251(table, to, name);
+  *to++ = ',';
+  to = PutCp1251(table, to, address);
+  *to++ = ',';
+  to = PutCp1251(table, to, status);
+  *to++ = ',';
+  to = std::to_chars(to, to + 11, percent).ptr;
+  *to++ = ',';
+  to = std::to_chars(to, to + 11, capital).ptr;
+  *to++ = '\r';
+  *to++ = '\n';
+  return to;
+}
+
 void AppendCsvRowCp1251(std::string& csv, std::string_view name, std::string_view address,
                         std::string_view status, std::int32_t percent, std::int32_t capital) {
-  const Cp1251CsvTable& table = CsvTable();
-  const std::string_view texts[3] = {name, address, status};
-  bool quoted[3];
-  char numbers[32];
-  char* n = std::to_chars(numbers, numbers + 12, percent).ptr;
-  *n++ = ',';
-  n = std::to_chars(n, n + 12, capital).ptr;
-  *n++ = '\r';
-  *n++ = '\n';
-  const auto digits = static_cast<std::size_t>(n - numbers);
-  // Sized once for the whole row, then decoded in place.
-  std::size_t size = 3 + digits;
-  for (int f = 0; f < 3; ++f) size += Cp1251CsvSize(table, texts[f], quoted[f]);
   const std::size_t at = csv.size();
-  csv.resize(at + size + 3);
-  char* to = csv.data() + at;
-  for (int f = 0; f < 3; ++f) {
-    to = PutCp1251(table, to, texts[f], quoted[f]);
-    *to++ = ',';
-  }
-  std::memcpy(to, numbers, digits);
-  csv.resize(at + size);
+  csv.resize(at + CsvRowMostCp1251(name.size() + address.size() + status.size()));
+  const char* end = PutCsvRowCp1251(csv.data() + at, name, address, status, percent, capital);
+  csv.resize(static_cast<std::size_t>(end - csv.data()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Banks as CSV (RFC 4180, UTF-8, CR LF line ends): the header row
 // "Название,Адрес,Статус,Проценты,Капитал", then one row per bank.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,3 +17,11 @@ void AppendCsvRow(std::string& csv, std::string_view name, std::string_view addr
 // The same row from texts in Windows-1251, decoded on the way in place.
 void AppendCsvRowCp1251(std::string& csv, std::string_view name, std::string_view address,
                         std::string_view status, std::int32_t percent, std::int32_t capital);
+
+// The most bytes such a row takes, for texts of `textBytes` in all: three
+// a character, two quotes a text, eleven a number, the separators, and three
+// of room past the end.
+constexpr std::size_t CsvRowMostCp1251(std::size_t textBytes) { return 3 * textBytes + 40; }
+// Writes that row at `to`, which has that much room; returns the row's end.
+char* PutCsvRowCp1251(char* to, std::string_view name, std::string_view address,
+                      std::string_view status, std::int32_t percent, std::int32_t capital);

@@ -104,9 +104,11 @@ std::uint64_t BankTexts::AppendRaw(std::string_view raw) {
   return at;
 }
 
-BankTexts::Stored BankTexts::At(std::uint64_t offset) const {
+BankTexts::Stored BankTexts::At(std::uint64_t offset) const { return Read(bytes_.data() + offset); }
+
+BankTexts::Stored BankTexts::Read(const char* raw) {
   std::size_t head, address, status;
-  const char* p = bytes_.data() + offset;
+  const char* p = raw;
   p = GetLength(p, head);
   p = GetLength(p, address);
   p = GetLength(p, status);

@@ -39,8 +39,16 @@ class BankTexts {
   std::uint64_t AppendRaw(std::string_view raw);
 
   Stored At(std::uint64_t offset) const;
-  // Asks for the memory of a bank's texts, for a read soon after.
-  void Prefetch(std::uint64_t offset) const { __builtin_prefetch(bytes_.data() + offset); }
+  // The texts of one bank's bytes as Raw gives them, wherever they lie.
+  static Stored Read(const char* raw);
+  // Asks for the memory of a bank's texts, for a read soon after. Texts of
+  // a bank file take at most 63 bytes, which cross into a second cache line
+  // more often than not; a miss there, left to the read, would stall it.
+  [[gnu::always_inline]] void Prefetch(std::uint64_t offset) const {
+    const char* first = bytes_.data() + offset;
+    __builtin_prefetch(first);
+    if (bytes_.size() - offset > 62) __builtin_prefetch(first + 62);
+  }
   // Appends one of the texts At gives, as UTF-8.
   static void AppendUtf8(std::string& out, std::string_view stored, bool utf8);
   // The bytes that one bank's texts take here.

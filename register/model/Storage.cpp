@@ -248,11 +248,6 @@ BankView BanksStorage::Item(std::int32_t i) const {
   return BankView(BankTexts::Stored{{}, {}, {}, true}, 0, 0);
 }
 
-void BanksStorage::Prefetch(std::int32_t i) const {
-  if (i >= 0 && static_cast<std::size_t>(i) < entries_.size())
-    texts_.Prefetch(entries_[static_cast<std::size_t>(i)].Texts);
-}
-
 void BanksStorage::Reserve(std::int64_t banks) {
   if (banks <= 0) return;
   try {

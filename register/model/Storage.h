@@ -67,7 +67,12 @@ class BanksStorage {
   // A hint that Item(i) is read soon. After a sort the banks' texts lie in
   // no particular order, so a caller going through the banks asks for them a
   // few dozen banks ahead, and the reads wait for memory all at once.
-  void Prefetch(std::int32_t i) const;
+  // Always inline: GCC takes a function that only prefetches for one
+  // without effects, and drops calls to the part it splits off.
+  [[gnu::always_inline]] void Prefetch(std::int32_t i) const {
+    if (i >= 0 && static_cast<std::size_t>(i) < entries_.size())
+      texts_.Prefetch(entries_[static_cast<std::size_t>(i)].Texts);
+  }
 
   // Where bank i's texts lie in the store (0 <= i < Count()), and the texts
   // found there. Texts stored later lie further on: a caller reading many
@@ -76,6 +81,8 @@ class BanksStorage {
     return entries_[static_cast<std::size_t>(i)].Texts;
   }
   BankTexts::Stored TextsAt(std::uint64_t offset) const { return texts_.At(offset); }
+  // A live bank's entry: its texts' offset and its numbers (0 <= i < Count()).
+  const Entry& EntryAt(std::int32_t i) const { return entries_[static_cast<std::size_t>(i)]; }
   std::size_t TextBytes() const { return texts_.Bytes(); }
 
   // Every stored text's bytes, with their lengths between them and texts
