@@ -42,26 +42,23 @@ void Convert(std::string_view bytes, Write&& write) {
   // every few kilobytes.
   std::vector<std::string> spare;
   std::mutex spareMutex;
-  TaskCrew crew(
-      count,
-      [&](std::size_t k) {
-        std::string csv;
-        {
-          const std::lock_guard<std::mutex> lock(spareMutex);
-          if (!spare.empty()) {
-            csv = std::move(spare.back());
-            spare.pop_back();
-          }
-        }
-        const std::size_t first = k * kRecordsAtATime;
-        const std::size_t n = std::min(records - first, kRecordsAtATime);
-        // Rows are mostly shorter than their records' UTF-8; one growth at most.
-        csv.clear();
-        csv.reserve(n * (bank_record::kSize + 16));
-        AppendRecordsAsCsv(bytes.substr(first * bank_record::kSize, n * bank_record::kSize), csv);
-        pieces[k] = std::move(csv);
-      },
-      TaskCrew::HelpersFor(count), 8);
+  TaskCrew crew(count, [&](std::size_t k) {
+    std::string csv;
+    {
+      const std::lock_guard<std::mutex> lock(spareMutex);
+      if (!spare.empty()) {
+        csv = std::move(spare.back());
+        spare.pop_back();
+      }
+    }
+    const std::size_t first = k * kRecordsAtATime;
+    const std::size_t n = std::min(records - first, kRecordsAtATime);
+    // Rows are mostly shorter than their records' UTF-8; one growth at most.
+    csv.clear();
+    csv.reserve(n * (bank_record::kSize + 16));
+    AppendRecordsAsCsv(bytes.substr(first * bank_record::kSize, n * bank_record::kSize), csv);
+    pieces[k] = std::move(csv);
+  });
   for (std::size_t k = 0; k < count; ++k) {
     crew.WaitFor(k, {});
     write(pieces[k]);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class TaskCrew {
@@ -20,6 +21,9 @@ class TaskCrew {
   // task, and no task `ahead` or more past the one waited for.
   TaskCrew(std::size_t count, std::function<void(std::size_t)> run, unsigned helpers,
            std::size_t ahead = 8);
+  // The same with HelpersFor(count) helpers.
+  TaskCrew(std::size_t count, std::function<void(std::size_t)> run)
+      : TaskCrew(count, std::move(run), HelpersFor(count)) {}
   // Stops the tasks not yet started and waits for those running.
   ~TaskCrew();
   TaskCrew(const TaskCrew&) = delete;

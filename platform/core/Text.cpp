@@ -225,12 +225,18 @@ std::size_t EncodeCp1251Exact(std::string_view utf8, std::string& out) {
   // pointer: loading a CSV file encodes three texts a row.
   const std::size_t start = out.size();
   out.resize(start + utf8.size());
-  char* const first = out.data() + start;
-  char* to = first;
+  std::size_t stop = std::string_view::npos;
+  const char* const end = EncodeCp1251ExactTo(utf8, out.data() + start, stop);
+  out.resize(static_cast<std::size_t>(end - out.data()));
+  return stop;
+}
+
+char* EncodeCp1251ExactTo(std::string_view utf8, char* out, std::size_t& stop) {
+  char* to = out;
   const auto* const in = reinterpret_cast<const unsigned char*>(utf8.data());
   const std::size_t size = utf8.size();
   std::size_t pos = 0;
-  std::size_t stop = std::string_view::npos;
+  stop = std::string_view::npos;
   while (pos < size) {
     const unsigned lead = in[pos];
     if (lead < 0x80) {
@@ -283,8 +289,7 @@ std::size_t EncodeCp1251Exact(std::string_view utf8, std::string& out) {
     *to++ = found->second;
     pos += len;
   }
-  out.resize(start + static_cast<std::size_t>(to - first));
-  return stop;
+  return to;
 }
 
 std::size_t Utf8CharacterLength(std::string_view utf8, std::size_t pos) {

@@ -25,6 +25,10 @@ std::string EncodeCp1251(std::string_view utf8);
 // and returns that byte offset in `utf8`; npos when every character was
 // encoded.
 std::size_t EncodeCp1251Exact(std::string_view utf8, std::string& out);
+// The same into a caller's buffer with room for utf8.size() bytes: returns
+// the end of what it wrote, and sets `stop` to where it stopped (npos when
+// it did not).
+char* EncodeCp1251ExactTo(std::string_view utf8, char* out, std::size_t& stop);
 
 // One code point in UTF-8, appended to `out`.
 void AppendUtf8(std::string& out, char32_t cp);

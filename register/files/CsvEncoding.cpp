@@ -67,13 +67,10 @@ std::size_t FirstNonUtf8OnAllCores(std::string_view bytes) {
   starts.push_back(bytes.size());
   const std::size_t count = starts.size() - 1;
   std::vector<std::size_t> found(count, std::string_view::npos);
-  TaskCrew crew(
-      count,
-      [&](std::size_t k) {
-        const std::size_t at = FirstNonUtf8(bytes.substr(starts[k], starts[k + 1] - starts[k]));
-        if (at != std::string_view::npos) found[k] = starts[k] + at;
-      },
-      TaskCrew::HelpersFor(count));
+  TaskCrew crew(count, [&](std::size_t k) {
+    const std::size_t at = FirstNonUtf8(bytes.substr(starts[k], starts[k + 1] - starts[k]));
+    if (at != std::string_view::npos) found[k] = starts[k] + at;
+  });
   for (std::size_t k = 0; k < count; ++k) {
     crew.WaitFor(k, {});
     if (found[k] != std::string_view::npos) return found[k];

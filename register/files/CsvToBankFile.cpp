@@ -1,7 +1,6 @@
 #include "CsvToBankFile.h"
 
 #include <array>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,38 +20,6 @@ std::string_view FirstCharacters(std::string_view utf8, std::size_t n) {
   return utf8.substr(0, pos);
 }
 
-// A text of ASCII and the letters А-я alone, nearly every bank's, put into
-// its area straight away; false for anything else, or a text longer than
-// the room, which then take the full way with its checks and messages.
-bool PutPlainText(char* record, bank_record::TextArea area, std::string_view utf8) {
-  char bytes[32];
-  std::size_t n = 0;
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-  const auto* const end = p + utf8.size();
-  while (p < end) {
-    if (n == area.Room) return false;
-    const unsigned char c = *p;
-    if (c < 0x80) {
-      bytes[n++] = static_cast<char>(c);
-      ++p;
-      continue;
-    }
-    if (end - p < 2) return false;
-    const unsigned char next = p[1];
-    if (c == 0xD0 && next >= 0x90 && next <= 0xBF) {  // А-п: C0-EF
-      bytes[n++] = static_cast<char>(next + 0x30);
-    } else if (c == 0xD1 && next >= 0x80 && next <= 0x8F) {  // р-я: F0-FF
-      bytes[n++] = static_cast<char>(next + 0x70);
-    } else {
-      return false;
-    }
-    p += 2;
-  }
-  std::memcpy(record + area.Offset + 1, bytes, n);
-  record[area.Offset] = static_cast<char>(n);
-  return true;
-}
-
 // The records of one piece of the CSV, made on the thread that reads it.
 class PieceRecords : public CsvPieceSink {
  public:
@@ -68,8 +35,9 @@ class PieceRecords : public CsvPieceSink {
     std::array<std::string_view, 3> kept = texts;
     for (std::size_t f = 0; f < 3; ++f) {
       const bank_record::TextArea area = bank_fields::kAreas[f];
-      if (PutPlainText(record.data(), area, texts[f])) continue;
-      const bank_record::TextFit fit = bank_record::EncodeText(texts[f], area, encoded_);
+      const bank_record::TextFit fit =
+          bank_record::PutUtf8Text(record.data(), area, texts[f], encoded_);
+      if (fit.Problem == bank_record::TextFit::Fits) continue;
       if (fit.Problem == bank_record::TextFit::TooLong && cut_) {
         Warnings.Add(row.Line, bank_fields::kTitles[f],
                      TextFitMessage(fit, area, texts[f]) + "; текст обрезан");
@@ -79,7 +47,7 @@ class PieceRecords : public CsvPieceSink {
                      TextFitMessage(fit, area, texts[f]) +
                          ": сократите текст или обрежьте его ключом --cut");
         continue;
-      } else if (fit.Problem != bank_record::TextFit::Fits) {
+      } else {
         problems.Add(row.Line, bank_fields::kTitles[f], TextFitMessage(fit, area, texts[f]));
         continue;
       }

@@ -61,6 +61,26 @@ TextFit EncodeText(std::string_view utf8, TextArea area, std::string& cp1251) {
   return fit;
 }
 
+TextFit PutUtf8Text(char* record, TextArea area, std::string_view utf8, std::string& cp1251) {
+  // A short text, nearly every bank's, is encoded on the stack and put in
+  // straight away: a loaded CSV file puts three texts a row.
+  char bytes[64];
+  if (utf8.size() <= sizeof bytes) {
+    std::size_t stop = std::string_view::npos;
+    const auto n = static_cast<std::size_t>(EncodeCp1251ExactTo(utf8, bytes, stop) - bytes);
+    if (stop == std::string_view::npos && n <= area.Room) {
+      std::memcpy(record + area.Offset + 1, bytes, n);
+      record[area.Offset] = static_cast<char>(n);
+      TextFit fit;
+      fit.Bytes = n;
+      return fit;
+    }
+  }
+  const TextFit fit = EncodeText(utf8, area, cp1251);
+  if (fit.Problem == TextFit::Fits) PutText(record, area, cp1251);
+  return fit;
+}
+
 Bytes Encode(std::string_view name, std::string_view address, std::string_view status,
              std::int32_t percent, std::int32_t capital) {
   Bytes record{};

@@ -64,6 +64,11 @@ struct TextFit {
 // whole (PutText cuts it); a character the code page lacks, or bytes that
 // are no UTF-8, stop the encoding.
 [[nodiscard]] TextFit EncodeText(std::string_view utf8, TextArea area, std::string& cp1251);
+// EncodeText, the text then put into its area when it fits. Otherwise the
+// area keeps what it had and `cp1251` holds what EncodeText gives, for a cut
+// or a message; after a fit its content is unspecified.
+[[nodiscard]] TextFit PutUtf8Text(char* record, TextArea area, std::string_view utf8,
+                                  std::string& cp1251);
 
 // The exact inverse of Decode for texts that fit: Windows-1251 texts within
 // their rooms, every unused byte zero.

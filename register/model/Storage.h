@@ -127,10 +127,16 @@ class BanksStorage {
   // the order made, and the removed banks.
   Taken RemoveBankruptsNoting(Progress* progress = nullptr);
   void PutBackBankrupts(const Taken& taken, Progress* progress = nullptr);
-  // The order Sort(key) would give: order[i] is the position of the bank
-  // that goes to position i. Its scratch memory goes to `room`, for Reorder.
+  // The order Sort(key) would give, key 1 or 0.
   PackedOrder SortOrder(std::uint8_t key, Progress* progress = nullptr,
                         PageArray<Entry>* room = nullptr) const;
+  // The order of the live banks by a number, banks of equal value in their
+  // present order: order[i] is the position of the bank that goes to
+  // position i. Cancelled or std::bad_alloc may be thrown; nothing in the
+  // register changes. Its scratch memory goes to `room`, for Reorder.
+  enum class Number : std::uint8_t { Percent, Capital };
+  PackedOrder NumberOrder(Number number, bool descending, Progress* progress = nullptr,
+                          PageArray<Entry>* room = nullptr) const;
   // The order before Reorder(order).
   void Unorder(const PackedOrder& order, Progress* progress = nullptr);
 

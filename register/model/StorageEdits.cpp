@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "Progress.h"
-#include "StableOrder.h"
 #include "Storage.h"
 
 namespace {
@@ -166,38 +165,7 @@ void BanksStorage::PutBackBankrupts(const Taken& taken, Progress* progress) {
 
 PackedOrder BanksStorage::SortOrder(std::uint8_t key, Progress* progress,
                                     PageArray<Entry>* room) const {
-  const auto n = static_cast<std::size_t>(count_);
-  struct Keyed {
-    std::uint32_t Key;
-    std::int32_t Place;
-  };
-  const std::int64_t total = stable_order::Steps(count_) + 2 * std::int64_t{count_};
-  std::int64_t done = 0;
-  // The items, then the same sorted: one array, handed on to Reorder.
-  PageArray<Keyed> work;
-  Keyed* const items = work.extend(2 * n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const Entry& e = entries_[i];
-    const std::int32_t value = key == 1 ? e.Capital : key == 0 ? e.Percent : 0;
-    // Descending by the signed value: the sign bit flipped and complemented.
-    items[i] =
-        Keyed{~(static_cast<std::uint32_t>(value) ^ 0x80000000u), static_cast<std::int32_t>(i)};
-    if (i % kBlock == 0) ReportProgress(progress, static_cast<std::int64_t>(i), total);
-  }
-  done = static_cast<std::int64_t>(n);
-  const Keyed* const sorted = items + n;
-  stable_order::StableSortInto(
-      items, n, items + n, [](const Keyed& k) { return k.Key; }, progress, done, total);
-  PackedOrder order(n);
-  {
-    PackedOrder::Writer writer(order);
-    for (std::size_t i = 0; i < n; ++i) {
-      writer.Add(sorted[i].Place);
-      if (i % kBlock == 0) ReportProgress(progress, done + static_cast<std::int64_t>(i), total);
-    }
-  }
-  if (room) *room = std::move(work).Recast<Entry>();
-  return order;
+  return NumberOrder(key == 1 ? Number::Capital : Number::Percent, true, progress, room);
 }
 
 template <class Place>

@@ -180,27 +180,15 @@ void RankTexts(const BanksStorage& banks, SortColumn column, bool descending, Ke
   });
 }
 
-// Keys of the numbers: the sign bit flipped maps signed order to unsigned,
-// the complement makes it descending.
-void KeyNumbers(const BanksStorage& banks, SortColumn column, bool descending, Keyed* items,
-                std::int32_t n, std::int64_t total, Progress* progress) {
-  for (std::int32_t start = 0; start < n; start += kBlock) {
-    const std::int32_t stop = std::min(n, start + kBlock);
-    for (std::int32_t i = start; i < stop; ++i) {
-      const BankView bank = banks.Item(i);
-      const std::int32_t value =
-          column == SortColumn::Percent ? bank.GetPercent() : bank.GetCapital();
-      const std::uint32_t key = static_cast<std::uint32_t>(value) ^ 0x80000000u;
-      items[i] = Keyed{descending ? ~key : key, i};
-    }
-    ReportProgress(progress, std::int64_t{3} * stop, total);
-  }
-}
-
 }  // namespace
 
 PackedOrder ColumnOrder(const BanksStorage& banks, SortColumn column, bool descending,
                         Progress* progress, PageArray<BanksStorage::Entry>* room) {
+  if (!IsText(column)) {
+    const auto number = column == SortColumn::Percent ? BanksStorage::Number::Percent
+                                                      : BanksStorage::Number::Capital;
+    return banks.NumberOrder(number, descending, progress, room);
+  }
   const std::int32_t n = banks.Count();
   if (n == 0) return PackedOrder{};
   SharedWork work;
@@ -208,7 +196,7 @@ PackedOrder ColumnOrder(const BanksStorage& banks, SortColumn column, bool desce
   // them in the banks' order waits for memory at every bank. So they are
   // read in the order they lie in, a radix sort by offset first, and each
   // bank's rank goes back to its position afterwards.
-  const bool byOffset = IsText(column) && banks.TextBytes() <= UINT32_MAX;
+  const bool byOffset = banks.TextBytes() <= UINT32_MAX;
   const std::int64_t before = byOffset ? n + stable_order::Steps(n) : 0;
   const std::int64_t after = byOffset ? n : 0;
   work.Total = before + std::int64_t{3} * n + after + stable_order::Steps(n) + n;
@@ -218,50 +206,44 @@ PackedOrder ColumnOrder(const BanksStorage& banks, SortColumn column, bool desce
   PageArray<Keyed> scratch;
   Keyed* const keyed = scratch.extend(2 * static_cast<std::size_t>(n));
   Keyed* const sorted = keyed + n;
-  {
-    if (IsText(column)) {
-      const int shares = std::min<int>(TaskCrew::CoreCount(), 2);
-      if (byOffset) {
-        // Banks loaded and not yet sorted lie in the store in their order:
-        // then nothing needs moving.
-        bool inOrder = true;
-        for (std::int32_t start = 0; start < n; start += kBlock) {
-          const std::int32_t stop = std::min(n, start + kBlock);
-          for (std::int32_t i = start; i < stop; ++i) {
-            keyed[i] = Keyed{static_cast<std::uint32_t>(banks.TextsOffset(i)), i};
-            inOrder = inOrder && (i == 0 || keyed[i].Key > keyed[i - 1].Key);
-          }
-          ReportProgress(progress, stop, work.Total);
-        }
-        if (inOrder) {
-          work.Done = before;
-          RankTexts(banks, column, descending, keyed, n, true, shares, work, before, progress);
-        } else {
-          std::int64_t done = n;
-          stable_order::StableSortInto(
-              keyed, static_cast<std::size_t>(n), sorted, [](const Keyed& k) { return k.Key; },
-              progress, done, work.Total);
-          work.Done = before;
-          RankTexts(banks, column, descending, sorted, n, true, shares, work, before, progress);
-          // Each rank back to its bank's position.
-          const Keyed* const ranked = sorted;
-          for (std::int32_t start = 0; start < n; start += kBlock) {
-            const std::int32_t stop = std::min(n, start + kBlock);
-            for (std::int32_t k = start; k < stop; ++k) keyed[ranked[k].Position] = ranked[k];
-            ReportProgress(progress, before + std::int64_t{3} * n + stop, work.Total);
-          }
-        }
-      } else {
-        RankTexts(banks, column, descending, keyed, n, false, shares, work, 0, progress);
+  const int shares = std::min<int>(TaskCrew::CoreCount(), 2);
+  if (byOffset) {
+    // Banks loaded and not yet sorted lie in the store in their order:
+    // then nothing needs moving.
+    bool inOrder = true;
+    for (std::int32_t start = 0; start < n; start += kBlock) {
+      const std::int32_t stop = std::min(n, start + kBlock);
+      for (std::int32_t i = start; i < stop; ++i) {
+        keyed[i] = Keyed{static_cast<std::uint32_t>(banks.TextsOffset(i)), i};
+        inOrder = inOrder && (i == 0 || keyed[i].Key > keyed[i - 1].Key);
       }
-    } else {
-      KeyNumbers(banks, column, descending, keyed, n, work.Total, progress);
+      ReportProgress(progress, stop, work.Total);
     }
-    std::int64_t done = before + std::int64_t{3} * n + after;
-    stable_order::StableSortInto(
-        keyed, static_cast<std::size_t>(n), sorted, [](const Keyed& k) { return k.Key; }, progress,
-        done, work.Total);
+    if (inOrder) {
+      work.Done = before;
+      RankTexts(banks, column, descending, keyed, n, true, shares, work, before, progress);
+    } else {
+      std::int64_t done = n;
+      stable_order::StableSortInto(
+          keyed, static_cast<std::size_t>(n), sorted, [](const Keyed& k) { return k.Key; },
+          progress, done, work.Total);
+      work.Done = before;
+      RankTexts(banks, column, descending, sorted, n, true, shares, work, before, progress);
+      // Each rank back to its bank's position.
+      const Keyed* const ranked = sorted;
+      for (std::int32_t start = 0; start < n; start += kBlock) {
+        const std::int32_t stop = std::min(n, start + kBlock);
+        for (std::int32_t k = start; k < stop; ++k) keyed[ranked[k].Position] = ranked[k];
+        ReportProgress(progress, before + std::int64_t{3} * n + stop, work.Total);
+      }
+    }
+  } else {
+    RankTexts(banks, column, descending, keyed, n, false, shares, work, 0, progress);
   }
+  std::int64_t done = before + std::int64_t{3} * n + after;
+  stable_order::StableSortInto(
+      keyed, static_cast<std::size_t>(n), sorted, [](const Keyed& k) { return k.Key; }, progress,
+      done, work.Total);
   PackedOrder order(static_cast<std::size_t>(n));
   {
     PackedOrder::Writer writer(order);

@@ -48,4 +48,14 @@ TEST(TaskCrew, WatchingCallerIsCalledThroughoutAndGetsTheFailure) {
   EXPECT_THROW(crew.WatchFor(1, {}), std::runtime_error);
 }
 
+// With the helpers left to the crew, a single task starts no thread: the
+// caller runs it, even when it waits a while before asking.
+TEST(TaskCrew, SingleTaskRunsOnTheCaller) {
+  std::thread::id ranOn;
+  TaskCrew crew(1, [&](std::size_t) { ranOn = std::this_thread::get_id(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  crew.WaitFor(0, {});
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
 }  // namespace

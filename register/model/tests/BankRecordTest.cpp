@@ -64,4 +64,38 @@ TEST(BankRecordLayout, LengthAboveTheRoomIsCutAtTheRoom) {
   EXPECT_EQ(bank_record::LengthByte(r.data(), bank_record::kStatus), 200);
 }
 
+// Putting a UTF-8 text gives what EncodeText and PutText give together; a
+// text that does not fit leaves the area alone.
+TEST(BankRecordPut, Utf8TextGoesInWhenItFits) {
+  const std::string texts[] = {"Банк",
+                               "ёж №5 €",
+                               std::string(17, 'a'),
+                               "ЯЯЯЯЯЯЯЯЯЯЯЯЯЯЯЯЯ",
+                               "ЯЯЯЯЯЯЯЯЯЯЯЯЯЯЯЯЯЯ",
+                               std::string(70, 'a'),
+                               "caf\xC3\xA9",
+                               "a\xD0"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    bank_record::Bytes expected;
+    expected.fill('x');
+    std::string encoded;
+    const bank_record::TextFit want = bank_record::EncodeText(text, bank_record::kStatus, encoded);
+    if (want.Problem == bank_record::TextFit::Fits)
+      bank_record::PutText(expected.data(), bank_record::kStatus, encoded);
+    bank_record::Bytes record;
+    record.fill('x');
+    std::string scratch = "old";
+    const bank_record::TextFit fit =
+        bank_record::PutUtf8Text(record.data(), bank_record::kStatus, text, scratch);
+    EXPECT_EQ(fit.Problem, want.Problem);
+    EXPECT_EQ(fit.Bytes, want.Bytes);
+    EXPECT_EQ(fit.At, want.At);
+    EXPECT_EQ(record, expected);
+    if (fit.Problem != bank_record::TextFit::Fits) {
+      EXPECT_EQ(scratch, encoded);
+    }
+  }
+}
+
 }  // namespace
