@@ -39,23 +39,20 @@ void InPieces(const BanksStorage& storage, Progress* progress, Make&& make, Use&
   std::vector<Piece> results(pieces);
   std::vector<Piece> spare;  // pieces used, their memory kept
   std::mutex spareMutex;
-  TaskCrew crew(
-      pieces,
-      [&](std::size_t k) {
-        Piece piece;
-        {
-          const std::lock_guard<std::mutex> lock(spareMutex);
-          if (!spare.empty()) {
-            piece = std::move(spare.back());
-            spare.pop_back();
-          }
-        }
-        const auto first = static_cast<std::int32_t>(k * kPieceBanks);
-        piece.Banks.Gather(storage, first, std::min(count, first + kPieceBanks));
-        make(piece.Banks, piece.Out);
-        results[k] = std::move(piece);
-      },
-      TaskCrew::HelpersFor(pieces));
+  TaskCrew crew(pieces, [&](std::size_t k) {
+    Piece piece;
+    {
+      const std::lock_guard<std::mutex> lock(spareMutex);
+      if (!spare.empty()) {
+        piece = std::move(spare.back());
+        spare.pop_back();
+      }
+    }
+    const auto first = static_cast<std::int32_t>(k * kPieceBanks);
+    piece.Banks.Gather(storage, first, std::min(count, first + kPieceBanks));
+    make(piece.Banks, piece.Out);
+    results[k] = std::move(piece);
+  });
   for (std::size_t k = 0; k < pieces; ++k) {
     const auto first = static_cast<std::int32_t>(k * kPieceBanks);
     ReportProgress(progress, first, count);
