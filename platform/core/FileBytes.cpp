@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "BackgroundSync.h"
+
 namespace {
 
 [[noreturn]] void Fail(int err) { throw std::system_error(err, std::generic_category()); }
@@ -49,6 +51,9 @@ constexpr std::uint64_t kWriteBackBytes = std::uint64_t{16} << 20;
 // Bytes whose writing back starts at once: large enough for large requests
 // to the disk.
 constexpr std::uint64_t kStartBytes = std::uint64_t{4} << 20;
+// Bytes written before a sync beside starts, when none is under way: a few
+// dozen syncs for a file of hundreds of megabytes.
+constexpr std::uint64_t kSyncBytes = std::uint64_t{32} << 20;
 
 // Bytes of the target's name that the temporary name keeps, so that a file
 // left by a crash shows what it was for. With the dot and the random part it
@@ -162,9 +167,11 @@ FileReplacer::FileReplacer(const std::filesystem::path& file) : file_(file) {
   fd_ = ::mkstemp(name.data());
   if (fd_ < 0) Fail(errno);
   temporary_ = name.data();
+  sync_ = std::make_unique<BackgroundSync>(fd_);
 }
 
 FileReplacer::~FileReplacer() {
+  sync_.reset();  // before the descriptor it syncs is closed
   if (fd_ >= 0) ::close(fd_);
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
@@ -181,6 +188,7 @@ void FileReplacer::Write(std::string_view bytes) {
   ::sync_file_range(fd_, static_cast<off_t>(started_), static_cast<off_t>(written_ - started_),
                     SYNC_FILE_RANGE_WRITE);
   started_ = written_;
+  if (written_ - synced_ >= kSyncBytes && sync_->Start()) synced_ = written_;
   if (written_ - waited_ > kWriteBackBytes) {
     const std::uint64_t upTo = written_ - kWriteBackBytes;
     ::sync_file_range(fd_, static_cast<off_t>(waited_), static_cast<off_t>(upTo - waited_),
@@ -191,8 +199,12 @@ void FileReplacer::Write(std::string_view bytes) {
 
 void FileReplacer::Commit(const std::function<void()>& waiting) {
   if (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) Fail(errno);
-  if (const int err = Waiting([fd = fd_] { return ::fsync(fd) != 0 ? errno : 0; }, waiting))
-    Fail(err);
+  // A sync beside that failed may have been the only one told of it.
+  const auto finish = [this] {
+    if (const int err = sync_->Finish()) return err;
+    return ::fsync(fd_) != 0 ? errno : 0;
+  };
+  if (const int err = Waiting(finish, waiting)) Fail(err);
   const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0) Fail(errno);
   if (::rename(temporary_.c_str(), file_.c_str()) != 0) Fail(errno);

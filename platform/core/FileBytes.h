@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,8 @@ class FileView {
 // syncs it and renames it over the target. Destroyed without Commit (an
 // error on the way), it removes the temporary file and the target stays as
 // it was.
+class BackgroundSync;
+
 class FileReplacer {
  public:
   explicit FileReplacer(const std::filesystem::path& file);
@@ -51,10 +54,13 @@ class FileReplacer {
   int fd_ = -1;
   unsigned mode_ = 0;
   // Bytes written; those before started_ are being written back, those
-  // before waited_ are on disk.
+  // before waited_ are on disk, those before synced_ were when the latest
+  // sync beside began.
   std::uint64_t written_ = 0;
   std::uint64_t started_ = 0;
   std::uint64_t waited_ = 0;
+  std::uint64_t synced_ = 0;
+  std::unique_ptr<BackgroundSync> sync_;
 };
 
 // An existing target keeps its permissions; one that exists but may not be

@@ -70,6 +70,24 @@ TEST_F(FileBytesTest, ReplacerWithoutCommitLeavesTheTargetAndNoTemporaryFile) {
   EXPECT_EQ(FileView(dir_ / "empty").Bytes(), "");
 }
 
+// Enough pieces that syncs start beside the writing: the file is whole
+// after Commit, and without it nothing is left, a sync under way or not.
+TEST_F(FileBytesTest, LargeFileSyncedWhileWrittenIsWholeOrNotThereAtAll) {
+  const fs::path file = dir_ / "Banks.txt";
+  std::string whole;
+  for (const bool commit : {true, false}) {
+    FileReplacer out(file);
+    for (int piece = 0; piece < 80; ++piece) {
+      const std::string bytes(std::size_t{1} << 20, static_cast<char>('a' + piece % 26 + commit));
+      out.Write(bytes);
+      if (commit) whole += bytes;
+    }
+    if (commit) out.Commit();
+  }
+  EXPECT_EQ(ReadFileBytes(file) == whole, true);
+  EXPECT_EQ(Names(), std::vector<std::string>{"Banks.txt"});
+}
+
 // The longest names a folder takes (255 bytes), in two-byte letters too:
 // the temporary file beside them must still fit.
 TEST_F(FileBytesTest, LongestNamesAreWrittenAndReplaced) {
