@@ -46,8 +46,11 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
-// Bytes written that may still wait to be written back.
-constexpr std::uint64_t kWriteBackBytes = std::uint64_t{16} << 20;
+// Bytes written that may still wait to be written back: the writer's waits
+// keep its progress near the disk's, so that a stop still means something
+// on a slow disk, while the syncs beside, which hold up writing back a
+// little, rarely make it wait on a fast one.
+constexpr std::uint64_t kWriteBackBytes = std::uint64_t{64} << 20;
 // Bytes whose writing back starts at once: large enough for large requests
 // to the disk.
 constexpr std::uint64_t kStartBytes = std::uint64_t{4} << 20;
