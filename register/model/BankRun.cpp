@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 
 #include "Storage.h"
 
@@ -25,10 +24,8 @@ void BankRun::Gather(const BanksStorage& storage, std::int32_t first, std::int32
     const char* from = store.data() + entry.Texts;
     const BankTexts::Stored texts = BankTexts::Read(from);
     const auto size = static_cast<std::size_t>(texts.Status.data() + texts.Status.size() - from);
-    if (bytes_.size() - used < size + kSlack) {
-      if (used + size + kSlack > UINT32_MAX) throw std::length_error("BankRun: too many texts");
+    if (bytes_.size() - used < size + kSlack)
       bytes_.resize(std::max(2 * bytes_.size(), used + size + kSlack));
-    }
     // Most banks' texts fit in a cache line: a copy of fixed size is one
     // load and store, where a copy of each size would branch on it.
     if (size <= kSlack && store.size() - entry.Texts >= kSlack) {
@@ -36,8 +33,7 @@ void BankRun::Gather(const BanksStorage& storage, std::int32_t first, std::int32
     } else {
       std::memcpy(bytes_.data() + used, from, size);
     }
-    banks_[static_cast<std::size_t>(i - first)] =
-        Bank{static_cast<std::uint32_t>(used), entry.Percent, entry.Capital};
+    banks_[static_cast<std::size_t>(i - first)] = Bank{used, entry.Percent, entry.Capital};
     used += size;
   }
 }

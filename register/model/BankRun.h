@@ -5,6 +5,7 @@
 // since its stores hold up the reads asked for ahead. Gathered first in a
 // loop that does little else, the reads overlap, and the work then runs
 // from memory close at hand.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ class BankRun {
 
  private:
   struct Bank {
-    std::uint32_t At;
+    std::size_t At;
     std::int32_t Percent;
     std::int32_t Capital;
   };
