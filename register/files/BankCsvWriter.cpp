@@ -69,9 +69,9 @@ void AppendCsvRow(std::string& csv, std::string_view name, std::string_view addr
 namespace {
 
 // Each Windows-1251 byte as CSV holds it: its UTF-8 (a quote doubled, as
-// only quoted texts hold one), and whether a text holding it is quoted.
-// Odd: quoted, or not of the UTF-8 length that the byte's top bit tells,
-// one below 0x80 and two above, as nearly every byte is.
+// only quoted texts hold one) and that UTF-8's length. Odd: a byte that
+// makes a text quoted, or whose UTF-8 is not of the length its top bit
+// tells (one below 0x80, two above, as for nearly every byte).
 struct Cp1251CsvTable {
   std::array<std::uint32_t, 256> Bytes{};
   std::array<std::uint8_t, 256> Length{};
