@@ -132,26 +132,19 @@ UnfitTexts FindUnfitTexts(const BanksStorage& storage, Progress* progress) {
 void BuildRegisterFile(const BanksStorage& storage, RegisterFormat format, Progress* progress,
                        const std::function<void(std::string_view)>& put) {
   if (format == RegisterFormat::Csv) {
+    std::string header;
+    AppendCsvHeader(header);
+    put(header);
     InPieces<bank_row_out::CsvRows>(
         storage, progress,
         [&](const BankRun& banks, bank_row_out::CsvRows& csv) {
           csv.Used = 0;
-          if (banks.First() == 0) {
-            std::string header;
-            AppendCsvHeader(header);
-            csv.Append(header);
-          }
           for (std::int32_t k = 0; k < banks.Count(); ++k)
             bank_row_out::PutCsvRow(csv, banks.Item(k));
         },
         [&](std::size_t, bank_row_out::CsvRows& csv) {
           if (csv.Used != 0) put(csv.Rows());
         });
-    if (storage.Count() == 0) {
-      std::string header;
-      AppendCsvHeader(header);
-      put(header);
-    }
     return;
   }
   BuildBankFile(storage, progress, put, nullptr);

@@ -22,8 +22,7 @@ void BankRun::Gather(const BanksStorage& storage, std::int32_t first, std::int32
     if (i + kAhead < end) storage.Prefetch(i + kAhead);
     const BanksStorage::Entry& entry = storage.EntryAt(i);
     const char* from = store.data() + entry.Texts;
-    const BankTexts::Stored texts = BankTexts::Read(from);
-    const auto size = static_cast<std::size_t>(texts.Status.data() + texts.Status.size() - from);
+    const std::size_t size = BankTexts::SizeOf(from);
     if (bytes_.size() - used < size + kSlack)
       bytes_.resize(std::max(2 * bytes_.size(), used + size + kSlack));
     // Most banks' texts fit in a cache line: a copy of fixed size is one

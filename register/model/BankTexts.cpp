@@ -127,8 +127,9 @@ void BankTexts::AppendUtf8(std::string& out, std::string_view stored, bool utf8)
   DecodeCp1251To(stored, out.data() + at);
 }
 
-std::size_t BankTexts::SizeAt(std::uint64_t offset) const {
-  const Stored texts = At(offset);
-  return static_cast<std::size_t>(texts.Status.data() + texts.Status.size() -
-                                  (bytes_.data() + offset));
+std::size_t BankTexts::SizeAt(std::uint64_t offset) const { return SizeOf(bytes_.data() + offset); }
+
+std::size_t BankTexts::SizeOf(const char* raw) {
+  const Stored texts = Read(raw);
+  return static_cast<std::size_t>(texts.Status.data() + texts.Status.size() - raw);
 }

@@ -51,8 +51,9 @@ class BankTexts {
   }
   // Appends one of the texts At gives, as UTF-8.
   static void AppendUtf8(std::string& out, std::string_view stored, bool utf8);
-  // The bytes that one bank's texts take here.
+  // The bytes that one bank's texts take here, and wherever they lie.
   std::size_t SizeAt(std::uint64_t offset) const;
+  static std::size_t SizeOf(const char* raw);
 
   std::size_t Bytes() const { return bytes_.size(); }
   std::string_view All() const { return std::string_view(bytes_.data(), bytes_.size()); }

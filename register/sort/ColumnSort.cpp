@@ -230,10 +230,9 @@ PackedOrder ColumnOrder(const BanksStorage& banks, SortColumn column, bool desce
       work.Done = before;
       RankTexts(banks, column, descending, sorted, n, true, shares, work, before, progress);
       // Each rank back to its bank's position.
-      const Keyed* const ranked = sorted;
       for (std::int32_t start = 0; start < n; start += kBlock) {
         const std::int32_t stop = std::min(n, start + kBlock);
-        for (std::int32_t k = start; k < stop; ++k) keyed[ranked[k].Position] = ranked[k];
+        for (std::int32_t k = start; k < stop; ++k) keyed[sorted[k].Position] = sorted[k];
         ReportProgress(progress, before + std::int64_t{3} * n + stop, work.Total);
       }
     }
