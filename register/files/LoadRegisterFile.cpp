@@ -5,14 +5,10 @@
 #include "CatchFile.h"
 #include "CsvRegisterLoad.h"
 #include "MessageBox.h"
+#include "RegisterFormat.h"
 
 bool IsCsvName(const std::filesystem::path& file) {
-  const std::string extension = file.extension().string();
-  if (extension.size() != 4 || extension[0] != '.') return false;
-  std::string lower;
-  for (const char c : extension.substr(1))
-    lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-  return lower == "csv";
+  return FormatOfName(file) == RegisterFormat::Csv;
 }
 
 bool LoadRegisterFile(BanksStorage& storage, const std::filesystem::path& file,

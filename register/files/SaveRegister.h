@@ -1,6 +1,7 @@
 #pragma once
 // Writes the register's live banks, in the register's order, as a bank file
-// or as CSV. Placeholders and removed banks are never written.
+// or as CSV (the workbook formats are written by the books library).
+// Placeholders and removed banks are never written.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -8,11 +9,10 @@
 #include <string_view>
 
 #include "BankRecord.h"
+#include "RegisterFormat.h"
 
 class BanksStorage;
 class Progress;
-
-enum class RegisterFormat { BankFile, Csv };
 
 // The texts that a bank file cannot hold as they are: too long for their
 // room, or with characters that Windows-1251 lacks.
