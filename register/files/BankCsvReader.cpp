@@ -348,6 +348,9 @@ class PiecesReading {
     std::size_t expected = headerPos;
     for (std::size_t k = 0; k < count; ++k) {
       crew.WaitFor(k, report);
+      // Helpers may have read the piece before the first wait: each piece
+      // taken is still a chance to stop.
+      ReportDone();
       PieceResult& piece = pieces[k];
       if (piece.Begin != expected) {
         // A quoted field went on past the cut: read again from its row's end.
