@@ -31,3 +31,27 @@ inline void ReportProgress(Progress* progress, std::int64_t done, std::int64_t t
 inline void ReportWithoutStop(Progress* progress, std::int64_t done, std::int64_t total) {
   if (progress) progress->Advance(done, total);
 }
+
+// One part of longer work, reporting on the scale of the whole: `before`
+// steps of earlier parts done, `after` steps of later parts to come.
+class ProgressPart final : public Progress {
+ public:
+  ProgressPart(Progress* whole, std::int64_t before, std::int64_t after)
+      : whole_(whole), before_(before), after_(after) {}
+  bool Report(std::int64_t done, std::int64_t total) override {
+    done_ = done;
+    return !whole_ || whole_->Report(before_ + done, before_ + total + after_);
+  }
+  void Advance(std::int64_t done, std::int64_t total) override {
+    done_ = done;
+    if (whole_) whole_->Advance(before_ + done, before_ + total + after_);
+  }
+  // The steps done by this part and those before it, as last reported: a
+  // part's total may be only a bound, and the next part goes on from here.
+  std::int64_t Through() const { return before_ + done_; }
+
+ private:
+  Progress* whole_;
+  std::int64_t before_, after_;
+  std::int64_t done_ = 0;
+};

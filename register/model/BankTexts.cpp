@@ -68,6 +68,12 @@ std::uint64_t BankTexts::Append(std::string_view name, std::string_view address,
   return offset;
 }
 
+std::string BankTexts::Encode(std::string_view name, std::string_view address,
+                              std::string_view status) {
+  BankTexts one;
+  return std::string(one.Raw(one.Append(name, address, status)));
+}
+
 std::uint64_t BankTexts::AppendCp1251(std::string_view name, std::string_view address,
                                       std::string_view status) {
   if (HoldsAny(name, address, status)) {

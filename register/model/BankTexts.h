@@ -26,6 +26,9 @@ class BankTexts {
   // The texts as given (UTF-8), capitalised by the bank rule; returns their
   // offset.
   std::uint64_t Append(std::string_view name, std::string_view address, std::string_view status);
+  // The bytes that Append would store for the texts, as Raw gives them.
+  static std::string Encode(std::string_view name, std::string_view address,
+                            std::string_view status);
   // The same from Windows-1251 bytes, kept so.
   std::uint64_t AppendCp1251(std::string_view name, std::string_view address,
                              std::string_view status);

@@ -25,6 +25,14 @@ bool History::Do(std::unique_ptr<HistoryStep> step, Progress* progress) {
   return true;
 }
 
+void History::Tell(const HistoryStep& step, bool replayed, bool undone) const {
+  if (!listener_) return;
+  RegisterChange change = step.Change();
+  change.Replayed = replayed;
+  change.Undone = undone;
+  listener_(change);
+}
+
 void History::Push(std::unique_ptr<HistoryStep> step) {
   steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(at_), steps_.end());
   if (clean_ && *clean_ > at_) clean_.reset();
@@ -38,6 +46,7 @@ void History::Push(std::unique_ptr<HistoryStep> step) {
     Shift(clean_);
     for (Kept& kept : steps_) Shift(kept.CleanBefore);
   }
+  Tell(*steps_.back().Step, false, false);
 }
 
 std::size_t History::MemoryBudget() {
@@ -55,12 +64,14 @@ void History::Undo(Progress* progress) {
   if (!CanUndo()) return;
   steps_[at_ - 1].Step->Undo(progress);
   --at_;
+  Tell(*steps_[at_].Step, true, true);
 }
 
 void History::Redo(Progress* progress) {
   if (!CanRedo()) return;
   steps_[at_].Step->Redo(progress);
   ++at_;
+  Tell(*steps_[at_ - 1].Step, true, false);
 }
 
 void History::MarkClean() { clean_ = at_; }

@@ -3,10 +3,13 @@
 // the point at which the register was last saved or loaded.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "RegisterChange.h"
 
 class Progress;
 
@@ -34,6 +37,8 @@ class HistoryStep {
   virtual bool Loads() const { return false; }
   // Done, it changed nothing, so it is no step.
   virtual bool Empty() const { return false; }
+  // What doing or undoing it changes in the register.
+  virtual RegisterChange Change() const = 0;
 };
 
 class History {
@@ -76,6 +81,12 @@ class History {
   std::size_t Steps() const { return steps_.size(); }
   std::size_t Bytes() const;
 
+  // Told what changed after each step done, kept, undone or redone: the one
+  // way the views learn of a change.
+  void SetListener(std::function<void(const RegisterChange&)> listener) {
+    listener_ = std::move(listener);
+  }
+
  private:
   struct Kept {
     std::unique_ptr<HistoryStep> Step;
@@ -83,10 +94,12 @@ class History {
     std::optional<std::size_t> CleanBefore;
   };
   Loss LossBetween(std::optional<std::size_t> clean, std::size_t at) const;
+  void Tell(const HistoryStep& step, bool replayed, bool undone) const;
 
   std::size_t limit_;
   std::size_t budget_;
   std::vector<Kept> steps_;
   std::size_t at_ = 0;
   std::optional<std::size_t> clean_ = 0;
+  std::function<void(const RegisterChange&)> listener_;
 };

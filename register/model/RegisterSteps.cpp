@@ -1,5 +1,6 @@
 #include "RegisterSteps.h"
 
+#include <numeric>
 #include <string>
 #include <utility>
 
@@ -7,6 +8,9 @@
 #include "RussianCount.h"
 #include "Storage.h"
 
+// Each step takes what it needs when it is made, so that its first Redo is
+// no different from any later one; where undo and redo are one exchange,
+// both run the same body.
 namespace {
 
 std::size_t SavedBytes(const BanksStorage::SavedBank& bank) {
@@ -15,96 +19,57 @@ std::size_t SavedBytes(const BanksStorage::SavedBank& bank) {
 
 class AddBank final : public HistoryStep {
  public:
-  AddBank(BanksStorage& storage, std::string_view name, std::string_view address,
-          std::string_view status, std::int32_t percent, std::int32_t capital)
-      : storage_(storage),
-        name_(name),
-        address_(address),
-        status_(status),
-        percent_(percent),
-        capital_(capital) {}
+  AddBank(BanksStorage& storage, BanksStorage::SavedBank bank)
+      : storage_(storage), place_(storage.Count()), bank_(std::move(bank)) {}
   std::string Name() const override { return "добавление банка"; }
   void Undo(Progress*) override { storage_.RemoveLast(); }
-  void Redo(Progress*) override {
-    if (first_) {
-      storage_.Add(name_, address_, status_, percent_, capital_);
-      bank_ = storage_.Saved(storage_.Count() - 1);
-      first_ = false;
-      name_ = address_ = status_ = std::string();
-      name_.shrink_to_fit();
-      address_.shrink_to_fit();
-      status_.shrink_to_fit();
-    } else {
-      storage_.Append(bank_);
-    }
-  }
+  void Redo(Progress*) override { storage_.Append(bank_); }
   std::size_t Bytes() const override { return sizeof *this + SavedBytes(bank_) - sizeof bank_; }
   BankTally Done() const override { return {1, 0, 0}; }
+  RegisterChange Change() const override {
+    return RegisterChange::Of(RegisterChange::Kind::Added, place_);
+  }
 
  private:
   BanksStorage& storage_;
-  bool first_ = true;
-  std::string name_, address_, status_;
-  std::int32_t percent_, capital_;
-  BanksStorage::SavedBank bank_;
+  const std::int32_t place_;  // behind the live banks
+  const BanksStorage::SavedBank bank_;
 };
 
 class ChangeBank final : public HistoryStep {
  public:
-  ChangeBank(BanksStorage& storage, std::int32_t place, std::string_view name,
-             std::string_view address, std::string_view status, std::int32_t percent,
-             std::int32_t capital)
-      : storage_(storage), place_(place) {
-    // Stored as an added bank's would be; the texts are capitalised on the way.
-    after_.Percent = percent;
-    after_.Capital = capital;
-    typed_ = {std::string(name), std::string(address), std::string(status)};
-  }
+  ChangeBank(BanksStorage& storage, std::int32_t place, BanksStorage::SavedBank other)
+      : storage_(storage), place_(place), other_(std::move(other)) {}
   std::string Name() const override { return "изменение банка"; }
-  void Undo(Progress*) override { storage_.Put(place_, before_); }
-  void Redo(Progress*) override {
-    if (!typed_.empty()) {
-      before_ = storage_.Saved(place_);
-      storage_.Change(place_, typed_[0], typed_[1], typed_[2], after_.Percent, after_.Capital);
-      after_ = storage_.Saved(place_);
-      typed_ = {};
-    } else {
-      storage_.Put(place_, after_);
-    }
-  }
-  std::size_t Bytes() const override {
-    return sizeof *this + SavedBytes(before_) + SavedBytes(after_) - sizeof before_ - sizeof after_;
-  }
+  void Undo(Progress*) override { Swap(); }
+  void Redo(Progress*) override { Swap(); }
+  std::size_t Bytes() const override { return sizeof *this + SavedBytes(other_) - sizeof other_; }
   BankTally Done() const override { return {0, 1, 0}; }
+  RegisterChange Change() const override {
+    return RegisterChange::Of(RegisterChange::Kind::Changed, place_);
+  }
 
  private:
+  // The bank at the place and the one kept here change places.
+  void Swap() {
+    BanksStorage::SavedBank shown = storage_.Saved(place_);
+    storage_.Put(place_, other_);
+    other_ = std::move(shown);
+  }
+
   BanksStorage& storage_;
-  std::int32_t place_;
-  std::vector<std::string> typed_;
-  BanksStorage::SavedBank before_, after_;
+  const std::int32_t place_;
+  BanksStorage::SavedBank other_;  // the bank not in the register now
 };
 
 class RemoveBanks final : public HistoryStep {
  public:
-  RemoveBanks(BanksStorage& storage, std::vector<std::int32_t> places, std::int32_t first = 0,
-              std::int32_t count = 0)
-      : storage_(storage), first_(first), count_(count) {
+  RemoveBanks(BanksStorage& storage, std::vector<std::int32_t> places) : storage_(storage) {
     taken_.Places = std::move(places);
   }
   std::string Name() const override { return RemovalName(Count()); }
   void Undo(Progress* progress) override { storage_.PutBack(taken_, progress); }
   void Redo(Progress* progress) override {
-    if (count_ > 0) {
-      // Millions of places are made in reported steps, the window painting.
-      std::vector<std::int32_t> places;
-      places.reserve(static_cast<std::size_t>(count_));
-      for (std::int32_t i = 0; i < count_; ++i) {
-        places.push_back(first_ + i);
-        if (i % (1 << 16) == 0) ReportProgress(progress, i, count_);
-      }
-      taken_.Places = std::move(places);
-      count_ = 0;
-    }
     taken_ = storage_.Take(std::move(taken_.Places), progress);
   }
   std::size_t Bytes() const override {
@@ -113,11 +78,15 @@ class RemoveBanks final : public HistoryStep {
   }
   BankTally Done() const override { return {0, 0, Count()}; }
   bool Empty() const override { return taken_.Places.empty(); }
+  RegisterChange Change() const override {
+    RegisterChange change = RegisterChange::Of(RegisterChange::Kind::Removed);
+    change.Places = taken_.Places;
+    return change;
+  }
 
  private:
   std::int64_t Count() const { return static_cast<std::int64_t>(taken_.Places.size()); }
   BanksStorage& storage_;
-  std::int32_t first_, count_;
   BanksStorage::Taken taken_;
 };
 
@@ -132,37 +101,54 @@ class RemoveBankrupts final : public HistoryStep {
            taken_.Entries.size() * sizeof(BanksStorage::Entry);
   }
   bool Empty() const override { return taken_.Entries.empty(); }
+  // The places are those of exchanges, not of the banks removed.
+  RegisterChange Change() const override {
+    return RegisterChange::Of(RegisterChange::Kind::Removed);
+  }
 
  private:
   BanksStorage& storage_;
   BanksStorage::Taken taken_;
 };
 
-class Reorder final : public HistoryStep {
+// Any new order of the live banks, given whole.
+class Reorder : public HistoryStep {
  public:
-  Reorder(BanksStorage& storage, std::string name, PackedOrder order, std::uint8_t key)
-      : storage_(storage), name_(std::move(name)), order_(std::move(order)), key_(key) {}
+  Reorder(BanksStorage& storage, std::string name, PackedOrder order)
+      : storage_(storage), name_(std::move(name)), order_(std::move(order)) {}
   std::string Name() const override { return name_; }
   void Undo(Progress* progress) override { storage_.Unorder(order_, progress); }
-  void Redo(Progress* progress) override {
-    if (key_ <= 1 && order_.empty()) {
-      if (storage_.Count() < 2) return;
-      PageArray<BanksStorage::Entry> room;
-      PackedOrder order = storage_.SortOrder(key_, progress, &room);
-      storage_.Reorder(order, progress, std::move(room));
-      order_ = std::move(order);
-      return;
-    }
-    storage_.Reorder(order_, progress);
-  }
+  void Redo(Progress* progress) override { storage_.Reorder(order_, progress); }
   std::size_t Bytes() const override { return sizeof *this + order_.Bytes(); }
   bool Empty() const override { return order_.empty(); }
+  RegisterChange Change() const override {
+    return RegisterChange::Of(RegisterChange::Kind::Reordered);
+  }
 
- private:
+ protected:
   BanksStorage& storage_;
   std::string name_;
   PackedOrder order_;
-  std::uint8_t key_;  // 1, 0: Sort's key, its order made by the first Redo
+};
+
+// Sort(key): the order is the sort's result, made under the progress of
+// the step's first doing; done again, the step reorders by it.
+class SortBanks final : public Reorder {
+ public:
+  SortBanks(BanksStorage& storage, std::uint8_t key)
+      : Reorder(storage, key == 1 ? "сортировка по капиталу" : "сортировка по проценту", {}),
+        key_(key) {}
+  void Redo(Progress* progress) override {
+    if (!order_.empty()) return Reorder::Redo(progress);
+    if (storage_.Count() < 2) return;  // nothing to order: no step
+    PageArray<BanksStorage::Entry> room;
+    PackedOrder order = storage_.SortOrder(key_, progress, &room);
+    storage_.Reorder(order, progress, std::move(room));
+    order_ = std::move(order);
+  }
+
+ private:
+  const std::uint8_t key_;
 };
 
 class Load final : public HistoryStep {
@@ -177,10 +163,13 @@ class Load final : public HistoryStep {
            other_.TextBytes();
   }
   bool Loads() const override { return true; }
+  RegisterChange Change() const override {
+    return RegisterChange::Of(RegisterChange::Kind::Replaced);
+  }
 
  private:
   BanksStorage& storage_;
-  BanksStorage other_;
+  BanksStorage other_;  // the register not shown now
 };
 
 }  // namespace
@@ -192,14 +181,16 @@ std::string RemovalName(std::int64_t banks) {
 std::unique_ptr<HistoryStep> AddBankStep(BanksStorage& storage, std::string_view name,
                                          std::string_view address, std::string_view status,
                                          std::int32_t percent, std::int32_t capital) {
-  return std::make_unique<AddBank>(storage, name, address, status, percent, capital);
+  return std::make_unique<AddBank>(storage,
+                                   BanksStorage::Typed(name, address, status, percent, capital));
 }
 
 std::unique_ptr<HistoryStep> ChangeBankStep(BanksStorage& storage, std::int32_t place,
                                             std::string_view name, std::string_view address,
                                             std::string_view status, std::int32_t percent,
                                             std::int32_t capital) {
-  return std::make_unique<ChangeBank>(storage, place, name, address, status, percent, capital);
+  return std::make_unique<ChangeBank>(storage, place,
+                                      BanksStorage::Typed(name, address, status, percent, capital));
 }
 
 std::unique_ptr<HistoryStep> RemoveBanksStep(BanksStorage& storage,
@@ -209,7 +200,9 @@ std::unique_ptr<HistoryStep> RemoveBanksStep(BanksStorage& storage,
 
 std::unique_ptr<HistoryStep> RemoveBankRunStep(BanksStorage& storage, std::int32_t first,
                                                std::int32_t count) {
-  return std::make_unique<RemoveBanks>(storage, std::vector<std::int32_t>{}, first, count);
+  std::vector<std::int32_t> places(static_cast<std::size_t>(std::max(count, 0)));
+  std::iota(places.begin(), places.end(), first);
+  return std::make_unique<RemoveBanks>(storage, std::move(places));
 }
 
 std::unique_ptr<HistoryStep> RemoveBankruptsStep(BanksStorage& storage) {
@@ -217,13 +210,12 @@ std::unique_ptr<HistoryStep> RemoveBankruptsStep(BanksStorage& storage) {
 }
 
 std::unique_ptr<HistoryStep> SortStep(BanksStorage& storage, std::uint8_t key) {
-  return std::make_unique<Reorder>(
-      storage, key == 1 ? "сортировка по капиталу" : "сортировка по проценту", PackedOrder{}, key);
+  return std::make_unique<SortBanks>(storage, key);
 }
 
 std::unique_ptr<HistoryStep> ReorderStep(BanksStorage& storage, std::string name,
                                          PackedOrder order) {
-  return std::make_unique<Reorder>(storage, std::move(name), std::move(order), 2);
+  return std::make_unique<Reorder>(storage, std::move(name), std::move(order));
 }
 
 std::unique_ptr<HistoryStep> LoadStep(BanksStorage& storage, BanksStorage replaced) {

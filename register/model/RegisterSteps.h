@@ -1,7 +1,8 @@
 #pragma once
 // The steps of the register that can be undone. Each step keeps only what it
-// needs to go back: an added or changed bank's values, the removed banks'
-// entries and places, a sort's order, the register a load replaced.
+// needs to go back and forth: an added bank, the bank a change replaced or
+// put in, the removed banks' entries and places, a sort's order, the
+// register a load replaced.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,8 +14,8 @@
 
 class BanksStorage;
 
-// Done by History::Do: the step's first Redo does the work. The storage
-// must outlive the history.
+// Made just before History::Do does them, from the register as it is then;
+// the storage must outlive the history.
 std::unique_ptr<HistoryStep> AddBankStep(BanksStorage& storage, std::string_view name,
                                          std::string_view address, std::string_view status,
                                          std::int32_t percent, std::int32_t capital);
@@ -25,13 +26,13 @@ std::unique_ptr<HistoryStep> ChangeBankStep(BanksStorage& storage, std::int32_t 
 // `places` ascending and distinct, of live banks.
 std::unique_ptr<HistoryStep> RemoveBanksStep(BanksStorage& storage,
                                              std::vector<std::int32_t> places);
-// The same for `count` banks from `first` on, their places made as the step
-// is first done, under its progress.
+// The same for `count` banks from `first` on.
 std::unique_ptr<HistoryStep> RemoveBankRunStep(BanksStorage& storage, std::int32_t first,
                                                std::int32_t count);
 // "Удалить банкротов"; finding none, it says so and is no step.
 std::unique_ptr<HistoryStep> RemoveBankruptsStep(BanksStorage& storage);
-// Sort(key) as a step; with fewer than two banks no step.
+// Sort(key) as a step, its order made as it is first done, under its
+// progress; with fewer than two banks no step.
 std::unique_ptr<HistoryStep> SortStep(BanksStorage& storage, std::uint8_t key);
 // Any reordering of the live banks, as BanksStorage::Reorder takes it.
 std::unique_ptr<HistoryStep> ReorderStep(BanksStorage& storage, std::string name,

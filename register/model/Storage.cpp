@@ -9,7 +9,6 @@
 
 #include "MessageBox.h"
 #include "Progress.h"
-#include "StableOrder.h"
 #include "Text.h"
 
 namespace {
@@ -111,45 +110,16 @@ void BanksStorage::AppendItemText(std::string& out, std::int32_t i) const {
   out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
-// Puts the live banks into the stable descending order of the key: the
-// order an exchange sort that swaps only strictly smaller neighbours would
-// give, in linear time. The entries are sorted into a new array, which
-// replaces the old one after the last report; until then the register is as
-// it was.
-template <class Key>
-void BanksStorage::SortLive(Key key, Progress* progress) {
-  const auto count = static_cast<std::size_t>(count_);
-  if (count < 2) return;
-  const std::size_t inactive = entries_.size() - count;
-  const std::int64_t total = stable_order::Steps(count_) + static_cast<std::int64_t>(inactive);
-  std::int64_t done = 0;
-  ReportProgress(progress, done, total);
-  PageArray<Entry> sorted;
-  sorted.reserve(entries_.size());
-  // Flipping the sign bit maps signed order to unsigned; the complement
-  // makes it descending.
-  const auto descending = [&](const Entry& e) {
-    return ~(static_cast<std::uint32_t>(key(e)) ^ 0x80000000u);
-  };
-  stable_order::StableSortInto(entries_.data(), count, sorted, descending, progress, done, total);
-  // The inactive entries stay where they are; their copy too is reported.
-  Entry* const to = sorted.extend(inactive);
-  for (std::size_t start = 0; start < inactive; start += kScanBlock) {
-    const std::size_t end = std::min<std::size_t>(inactive, start + kScanBlock);
-    std::copy(entries_.data() + count + start, entries_.data() + count + end, to + start);
-    ReportProgress(progress, done + static_cast<std::int64_t>(end), total);
-  }
-  // The last chance to stop: nothing has moved yet.
-  ReportProgress(progress, total, total);
-  entries_ = std::move(sorted);
-}
-
+// The one order by a number that the column sorts use too: descending and
+// stable, so that of equal banks the one that stood first stays first.
 void BanksStorage::Sort(std::uint8_t key, Progress* progress) {
-  if (key == 1) {
-    SortLive([](const Entry& e) { return e.Capital; }, progress);
-  } else if (key == 0) {
-    SortLive([](const Entry& e) { return e.Percent; }, progress);
-  }
+  if ((key != 0 && key != 1) || count_ < 2) return;
+  // One scale of progress for both parts.
+  ProgressPart ordering(progress, 0, Length());
+  PageArray<Entry> room;
+  const PackedOrder order = SortOrder(key, &ordering, &room);
+  ProgressPart moving(progress, ordering.Through(), 0);
+  Reorder(order, &moving, std::move(room));
 }
 
 void BanksStorage::Reorder(const PackedOrder& order, Progress* progress, PageArray<Entry> room) {

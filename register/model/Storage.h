@@ -105,6 +105,9 @@ class BanksStorage {
     std::int32_t Capital = 0;
   };
   SavedBank Saved(std::int32_t i) const;
+  // A bank as Add would store it, its texts capitalised, stored nowhere yet.
+  static SavedBank Typed(std::string_view name, std::string_view address, std::string_view status,
+                         std::int32_t percent, std::int32_t capital);
   // A live bank replaced in place, its texts capitalised as an added bank's.
   void Change(std::int32_t i, std::string_view name, std::string_view address,
               std::string_view status, std::int32_t percent, std::int32_t capital);
@@ -141,8 +144,6 @@ class BanksStorage {
   void Unorder(const PackedOrder& order, Progress* progress = nullptr);
 
  private:
-  template <class Key>
-  void SortLive(Key key, Progress* progress);
   // Room for one more entry, made before its texts are stored.
   void MakeRoom();
   // Stores the entry of a bank whose texts are stored, discarding the

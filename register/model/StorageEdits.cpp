@@ -19,6 +19,12 @@ BanksStorage::SavedBank BanksStorage::Saved(std::int32_t i) const {
   return SavedBank{std::string(texts_.Raw(entry.Texts)), entry.Percent, entry.Capital};
 }
 
+BanksStorage::SavedBank BanksStorage::Typed(std::string_view name, std::string_view address,
+                                            std::string_view status, std::int32_t percent,
+                                            std::int32_t capital) {
+  return SavedBank{BankTexts::Encode(name, address, status), percent, capital};
+}
+
 void BanksStorage::Change(std::int32_t i, std::string_view name, std::string_view address,
                           std::string_view status, std::int32_t percent, std::int32_t capital) {
   assert(i >= 0 && i < count_);

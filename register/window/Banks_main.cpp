@@ -1,6 +1,5 @@
 #include "Banks_main.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QFile>
 #include <climits>
@@ -10,16 +9,15 @@
 #include <string>
 
 #include "Announcer.h"
-#include "BankCommands.h"
+#include "BankFields.h"
+#include "BankGrid.h"
 #include "BankInput.h"
-#include "BankRows.h"
 #include "ButtonKeys.h"
 #include "CloseQuestionText.h"
-#include "ColumnSortCommand.h"
+#include "CommandTable.h"
 #include "CopyLimitText.h"
 #include "ErrorBox.h"
 #include "FileNameCompleter.h"
-#include "FindCommand.h"
 #include "FormLook.h"
 #include "LoadRegisterFile.h"
 #include "MessageBox.h"
@@ -28,6 +26,8 @@
 #include "ProgressDialog.h"
 #include "QuestionBox.h"
 #include "RecentFilesMenu.h"
+#include "RegisterCommands.h"
+#include "RegisterContext.h"
 #include "RegisterHistory.h"
 #include "RegisterSteps.h"
 #include "SaveAsCommand.h"
@@ -37,13 +37,6 @@
 namespace {
 
 std::string TextOf(const QLineEdit* edit) { return edit->text().toStdString(); }
-
-// A line in the grid's context menu between two groups of commands.
-void AddMenuSeparator(QWidget* grid) {
-  auto* line = new QAction(grid);
-  line->setSeparator(true);
-  grid->addAction(line);
-}
 
 // The header and n data rows. A row count the grid cannot hold is reported
 // like any other lack of memory.
@@ -85,38 +78,30 @@ TForm1::TForm1(QWidget* parent)
   PressButtonsWithEnter(this);
 
   CompleteFileNames(ui->Edit6);
-  Open = AddOpenAction(
-      this, ui->StringGrid1, [this] { return ui->Edit6->text(); },
-      [this](const QString& file) { OpenFile(file); });
-  SaveAs = AddSaveAsAction(
-      this, ui->StringGrid1, [this] { return BanksArray.get(); },
-      [this] { history_->MarkClean(); });
+  rows_ = std::make_unique<BankGrid>(ui->StringGrid1);
+  history_ = new RegisterHistory(this);
+  commands_ = new CommandTable(this);
+  const RegisterContext context{this,
+                                ui->StringGrid1,
+                                rows_.get(),
+                                history_,
+                                [this] { return BanksArray.get(); },
+                                [this](const QString& file) { OpenFile(file); },
+                                [this] { return ui->Edit6->text(); },
+                                [this] { history_->MarkClean(); }};
+  AddRegisterCommands(*commands_, context);
+  commands_->PutInMenu(ui->StringGrid1);
   AcceptFileDrops(
       this, [this] { return BanksArray != nullptr; },
       [this](const QString& file) { OpenFile(file); });
-  AddRecentFilesMenu(this, ui->StringGrid1, [this](const QString& file) { OpenFile(file); });
-  AddMenuSeparator(ui->StringGrid1);
   ui->StringGrid1->SetCopyLimitText(CopyLimitText);
-  columnSort_ = new ColumnSortCommand(
-      this, ui->StringGrid1, [this] { return BanksArray.get(); },
-      [this](PackedOrder order, std::string step) {
-        history_->Push(ReorderStep(*BanksArray, std::move(step), std::move(order)));
-        Show_Grid1(*BanksArray, BanksArray->Count());
-      });
-  AddMenuSeparator(ui->StringGrid1);
-  // An undo or redo may change the order: the arrow goes.
-  history_ = new RegisterHistory(this, ui->StringGrid1, [this] {
-    columnSort_->OrderChanged();
-    Show_Grid1(*BanksArray, BanksArray->Count());
-  });
-  AddMenuSeparator(ui->StringGrid1);
-  const BankCommandsContext banks{this, ui->StringGrid1, history_,
-                                  [this] { return BanksArray.get(); },
-                                  [this] { Show_Grid1(*BanksArray, BanksArray->Count()); }};
-  AddEditBankAction(banks);
-  AddRemoveBanksAction(banks);
-  AddMenuSeparator(ui->StringGrid1);
-  find_ = new FindCommand(this, ui->StringGrid1, [this] { return BanksArray.get(); });
+  connect(history_, &RegisterHistory::Changed, this,
+          [this](const RegisterChange& change) { RegisterChanged(change); });
+  // What the commands look at: the register, its history, the current cell
+  // and whether the grid is enabled.
+  connect(history_, &RegisterHistory::Updated, commands_, &CommandTable::Refresh);
+  connect(ui->StringGrid1, &StringGrid::CurrentCellChanged, commands_, &CommandTable::Refresh);
+  commands_->Refresh();
 
   FormCreate();
 }
@@ -125,21 +110,27 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
   HandleErrors([&] {
-    const char* const titles[] = {"№", "Название", "Адрес", "Статус", "Проценты", "Капитал"};
-    for (int col = 0; col < 6; ++col) ui->StringGrid1->SetCells(col, 0, titles[col]);
+    ui->StringGrid1->SetCells(0, 0, "№");
+    for (int field = 0; field < 5; ++field)
+      ui->StringGrid1->SetCells(field + 1, 0, bank_fields::kTitles[field]);
   });
 }
 
+void TForm1::RegisterChanged(const RegisterChange& change) {
+  ui->StringGrid1->SetSortIndicator(-1, Qt::AscendingOrder);
+  rows_->Apply(change);
+}
+
 void TForm1::Show_Grid1(BanksStorage& storage, int n) {
-  StringGrid& grid = *ui->StringGrid1;
-  SetDataRows(grid, n);
-  // The rows are made from the register whenever the grid reads them, so a
-  // display costs the same for ten banks as for ten million. Every caller
-  // passes the register; another storage's rows are written out.
+  // Every caller passes the register, shown through the view; another
+  // storage's rows are written out.
   if (&storage == BanksArray.get()) {
-    grid.SetRowSource(1, storage.Count(), std::make_shared<BankRows>(BanksArray));
+    rows_->View().ShowAll();
+    rows_->Show();
     return;
   }
+  StringGrid& grid = *ui->StringGrid1;
+  SetDataRows(grid, n);
   std::string row;
   for (std::int32_t i = 0; i < storage.Count(); ++i) {
     row.assign(FormatInteger(i + 1));
@@ -150,6 +141,11 @@ void TForm1::Show_Grid1(BanksStorage& storage, int n) {
 }
 
 void TForm1::Show_Grid2(BanksStorage& storage, int /*n*/) {
+  if (&storage == BanksArray.get()) {
+    rows_->View().ShowFirst();
+    rows_->Show();
+    return;
+  }
   StringGrid& grid = *ui->StringGrid1;
   grid.SetRowCount(2);
   if (storage.Count() >= 1) {
@@ -173,7 +169,6 @@ void TForm1::Button1Click() {
     history_->Do(AddBankStep(*BanksArray, bank->Name, bank->Address, bank->Status, bank->Percent,
                              bank->Capital),
                  QString());
-    columnSort_->OrderChanged();
     Show_Grid1(*BanksArray, BanksArray->Count());
     Announce(this, QString("Банк добавлен, всего %1").arg(BanksArray->Count()));
   });
@@ -208,16 +203,14 @@ void TForm1::CreateRegister(std::int32_t size) {
   ui->StringGrid1->setEnabled(true);
   storage->KeepTexts();
   BanksArray = std::move(storage);
-  find_->SetEnabled(true);
-  SaveAs->setEnabled(true);
-  Open->setEnabled(true);
+  rows_->SetRegister(BanksArray);
+  commands_->Refresh();
 }
 
 // "Отсортировать по капиталу"
 void TForm1::Button5Click() {
   HandleErrors([&] {
     history_->Do(SortStep(*BanksArray, 1), "Сортировка банков…");
-    columnSort_->OrderChanged();
     Show_Grid1(*BanksArray, BanksArray->Count());
     Announce(this, "Банки отсортированы по капиталу");
   });
@@ -227,7 +220,6 @@ void TForm1::Button5Click() {
 void TForm1::Button6Click() {
   HandleErrors([&] {
     history_->Do(SortStep(*BanksArray, 0), "Поиск наибольшего процента…");
-    columnSort_->OrderChanged();
     Show_Grid2(*BanksArray, BanksArray->Count());
     Announce(this, HighestPercentResult(*BanksArray));
   });
@@ -246,7 +238,6 @@ void TForm1::Button7Click() {
   HandleErrors([&] {
     const std::int32_t before = BanksArray->Count();
     history_->Do(RemoveBankruptsStep(*BanksArray), "Удаление банкротов…");
-    if (BanksArray->Count() < before) columnSort_->OrderChanged();
     Show_Grid1(*BanksArray, BanksArray->Count());
     // None removed: the model has said so in a message box.
     if (BanksArray->Count() < before)
@@ -271,7 +262,6 @@ void TForm1::Button3Click() {
       BanksStorage before = std::move(*BanksArray);
       *BanksArray = std::move(loaded);
       history_->Push(LoadStep(*BanksArray, std::move(before)));
-      columnSort_->OrderChanged();
       AddRecentFile(this, ui->Edit6->text());
     }
     Show_Grid1(*BanksArray, BanksArray->Count());
@@ -302,8 +292,7 @@ void TForm1::StartWithFile(const QString& file) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   const std::optional<std::string> question =
-      BanksArray ? CloseQuestionText(history_->Unsaved(), history_->Steps().Modified())
-                 : std::nullopt;
+      BanksArray ? CloseQuestionText(history_->Unsaved(), history_->Modified()) : std::nullopt;
   if (question) {
     switch (AskYesNoCancel(*question)) {
       case Answer::Yes:

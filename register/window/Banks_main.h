@@ -10,12 +10,12 @@
 
 #include "Storage.h"
 
-class ColumnSortCommand;
-class QAction;
+class BankGrid;
+class CommandTable;
 class QCloseEvent;
-class FindCommand;
 class Progress;
 class RegisterHistory;
+struct RegisterChange;
 
 namespace Ui {
 class TForm1;
@@ -68,17 +68,18 @@ class TForm1 : public QWidget {
   void CreateRegister(std::int32_t size);
   // The name into the file box, then "Загрузить".
   void OpenFile(const QString& file);
+  // The one answer to every change of the register: the view brought up to
+  // date, the grid redrawn, the sort arrow gone.
+  void RegisterChanged(const RegisterChange& change);
 
   std::unique_ptr<Ui::TForm1> ui;
   // Shared with the grid's row source, which reads the banks as it draws.
   std::shared_ptr<BanksStorage> BanksArray;
   Loader loader_;
-  // "Сохранить как…" and "Открыть…", available once the register exists.
-  QAction* SaveAs = nullptr;
-  QAction* Open = nullptr;
-  // Sorting by a column's title or the grid's context menu.
-  ColumnSortCommand* columnSort_ = nullptr;
+  // Which rows show which banks.
+  std::unique_ptr<BankGrid> rows_;
   // Every change of the register, to undo and redo; owned by the window.
   RegisterHistory* history_ = nullptr;
-  FindCommand* find_ = nullptr;
+  // The commands beside the buttons, in the grid's context menu.
+  CommandTable* commands_ = nullptr;
 };

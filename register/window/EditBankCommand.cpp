@@ -1,13 +1,14 @@
-#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
+#include <functional>
 
 #include "Announcer.h"
 #include "BankCommands.h"
+#include "BankGrid.h"
 #include "EditBankDialog.h"
 #include "ErrorBox.h"
-#include "Numbers.h"
+#include "RegisterContext.h"
 #include "RegisterHistory.h"
 #include "RegisterSteps.h"
 #include "Storage.h"
@@ -18,7 +19,8 @@ namespace {
 // A double click on a cell edits its bank: the first click made it current.
 class DoubleClicks : public QObject {
  public:
-  DoubleClicks(StringGrid* grid, QAction* action) : QObject(grid), grid_(grid), action_(action) {}
+  DoubleClicks(StringGrid* grid, std::function<void()> edit)
+      : QObject(grid), grid_(grid), edit_(std::move(edit)) {}
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
@@ -27,46 +29,44 @@ class DoubleClicks : public QObject {
     if (click->button() != Qt::LeftButton ||
         !grid_->CellRect(grid_->Col(), grid_->Row()).contains(click->position().toPoint()))
       return false;
-    action_->trigger();
+    edit_();
     return true;
   }
 
  private:
   StringGrid* grid_;
-  QAction* action_;
+  std::function<void()> edit_;
 };
+
+void EditCurrentBank(const RegisterContext& context) {
+  // Once: a key that reached the grid behind an open dialog asks nothing.
+  if (QApplication::activeModalWidget()) return;
+  BanksStorage* storage = context.Storage();
+  if (!storage) return;
+  const std::optional<std::int32_t> place = context.Rows->BankInRow(context.Grid->Row());
+  if (!place) return;
+  const BankView bank = storage->Item(*place);
+  const std::optional<TypedBank> changed =
+      AskChangedBank(context.Window, TypedBank{bank.GetName(), bank.GetAddress(), bank.GetStatus(),
+                                               bank.GetPercent(), bank.GetCapital()});
+  if (!changed) return;
+  HandleErrors([&] {
+    context.History->Do(ChangeBankStep(*storage, *place, changed->Name, changed->Address,
+                                       changed->Status, changed->Percent, changed->Capital),
+                        QStringLiteral("Изменение банка…"));
+    Announce(context.Window, QStringLiteral("Банк в строке %1 изменён").arg(context.Grid->Row()));
+  });
+}
 
 }  // namespace
 
-QAction* AddEditBankAction(const BankCommandsContext& context) {
-  auto* action = new QAction(QStringLiteral("Изменить банк…"), context.Window);
-  action->setShortcuts(
-      {QKeySequence(Qt::Key_F2), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-  action->setShortcutContext(Qt::WidgetShortcut);
-  action->setShortcutVisibleInContextMenu(true);
-  QObject::connect(action, &QAction::triggered, context.Window, [context] {
-    // Once: a key that reached the grid behind an open dialog asks nothing.
-    if (QApplication::activeModalWidget()) return;
-    BanksStorage* storage = context.Storage();
-    StringGrid* grid = context.Grid;
-    const int row = grid->Row();
-    // The data rows that show banks: after "Наибольший процент" only one.
-    if (!storage || row < 1 || row > grid->RowCount() - 1 || row > storage->Count()) return;
-    const std::int32_t place = row - 1;
-    const BankView bank = storage->Item(place);
-    const std::optional<TypedBank> changed = AskChangedBank(
-        context.Window, TypedBank{bank.GetName(), bank.GetAddress(), bank.GetStatus(),
-                                  bank.GetPercent(), bank.GetCapital()});
-    if (!changed) return;
-    HandleErrors([&] {
-      context.History->Do(ChangeBankStep(*storage, place, changed->Name, changed->Address,
-                                         changed->Status, changed->Percent, changed->Capital),
-                          QStringLiteral("Изменение банка…"));
-      grid->SetRowText(row, FormatInteger(row) + '\r' + storage->ItemText(place));
-      Announce(context.Window, QStringLiteral("Банк в строке %1 изменён").arg(row));
-    });
-  });
-  context.Grid->addAction(action);
-  context.Grid->viewport()->installEventFilter(new DoubleClicks(context.Grid, action));
-  return action;
+Command EditBankCommand(const RegisterContext& context) {
+  Command edit;
+  edit.Text = QStringLiteral("Изменить банк…");
+  edit.Keys = {QKeySequence(Qt::Key_F2), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
+  edit.KeysReach = Qt::WidgetShortcut;
+  edit.Run = [context] { EditCurrentBank(context); };
+  context.Grid->viewport()->installEventFilter(
+      new DoubleClicks(context.Grid, [context] { EditCurrentBank(context); }));
+  return edit;
 }

@@ -1,86 +1,104 @@
 #include "FindCommand.h"
 
-#include <QAction>
+#include <QPointer>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 #include "Announcer.h"
+#include "BankFields.h"
+#include "BankGrid.h"
+#include "BankSearch.h"
 #include "ErrorBox.h"
 #include "FindDialog.h"
 #include "MessageBox.h"
 #include "ProgressDialog.h"
+#include "RegisterContext.h"
 #include "Storage.h"
 #include "StringGrid.h"
 
 namespace {
 
-const char* const kColumns[] = {"Название", "Адрес", "Статус", "Проценты", "Капитал"};
+// The last search and the dialog, shared by the three commands.
+class Finder : public QObject {
+ public:
+  explicit Finder(const RegisterContext& context) : QObject(context.Window), context_(context) {}
+
+  void OpenDialog() {
+    if (!dialog_)
+      dialog_ = new FindDialog(context_.Window,
+                               [this](const CellSearch& s, bool down) { Find(s, down); });
+    dialog_->Open();
+  }
+
+  void Again(bool down) {
+    if (last_)
+      Find(*last_, down);
+    else
+      OpenDialog();
+  }
+
+ private:
+  void Find(const CellSearch& search, bool down) {
+    const BanksStorage* storage = context_.Storage();
+    if (!storage) return;
+    last_ = search;
+    const BankGrid& rows = *context_.Rows;
+    StringGrid* grid = context_.Grid;
+    HandleErrors([&] {
+      // The search goes on from the current cell; the № column counts as
+      // before the first field.
+      const std::optional<std::int32_t> current = rows.BankInRow(grid->Row());
+      const BankCell from{current ? *current : grid->Row() - BankGrid::kFirstRow, grid->Col() - 1};
+      CellFound found;
+      {
+        ProgressDialog progress(
+            dialog_ && dialog_->isVisible() ? static_cast<QWidget*>(dialog_) : context_.Window,
+            QStringLiteral("Поиск…"));
+        found = FindCell(*storage, rows.ShownBanks(), search, from, down, &progress);
+      }
+      if (!found.Hit) {
+        if (dialog_) dialog_->SetResult(QString());
+        ShowMessageBox("Не удаётся найти \"" + search.Text + "\"", MessageKind::Information);
+        return;
+      }
+      const int row = rows.RowOfBank(found.Hit->Bank).value_or(BankGrid::kFirstRow);
+      grid->SetCurrentCell(found.Hit->Field + 1, row);
+      QString text = QStringLiteral("Найдено: строка %1, %2")
+                         .arg(row)
+                         .arg(QString::fromUtf8(bank_fields::kTitles[found.Hit->Field]));
+      if (found.Wrapped)
+        text += down ? QStringLiteral(" (поиск продолжен с начала)")
+                     : QStringLiteral(" (поиск продолжен с конца)");
+      if (dialog_) dialog_->SetResult(text);
+      Announce(context_.Window, text);
+    });
+  }
+
+  const RegisterContext context_;
+  QPointer<FindDialog> dialog_;
+  std::optional<CellSearch> last_;
+};
 
 }  // namespace
 
-FindCommand::FindCommand(QWidget* window, StringGrid* grid,
-                         std::function<const BanksStorage*()> storage)
-    : QObject(window), window_(window), grid_(grid), storage_(std::move(storage)) {
-  const auto add = [&](const QString& text, QKeySequence key, auto slot) {
-    auto* action = new QAction(text, window);
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setShortcutVisibleInContextMenu(true);
-    action->setEnabled(false);
-    connect(action, &QAction::triggered, this, slot);
-    window->addAction(action);
-    grid->addAction(action);
-    actions_.append(action);
-  };
-  add(QStringLiteral("Найти…"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
-    if (!dialog_)
-      dialog_ = new FindDialog(window_, [this](const CellSearch& s, bool down) { Find(s, down); });
-    dialog_->Open();
-  });
-  add(QStringLiteral("Найти далее"), QKeySequence(Qt::Key_F3), [this] { Again(true); });
-  add(QStringLiteral("Найти ранее"), QKeySequence(Qt::SHIFT | Qt::Key_F3),
-      [this] { Again(false); });
-}
-
-void FindCommand::SetEnabled(bool on) {
-  for (QAction* action : actions_) action->setEnabled(on);
-}
-
-void FindCommand::Again(bool down) {
-  if (last_)
-    Find(*last_, down);
-  else
-    actions_.first()->trigger();
-}
-
-void FindCommand::Find(const CellSearch& search, bool down) {
-  const BanksStorage* storage = storage_();
-  if (!storage) return;
-  last_ = search;
-  HandleErrors([&] {
-    // The rows that show banks; the № column counts as before the first field.
-    const std::int32_t banks = std::min<std::int32_t>(storage->Count(), grid_->RowCount() - 1);
-    const BankCell from{grid_->Row() - 1, grid_->Col() - 1};
-    CellFound found;
-    {
-      ProgressDialog progress(
-          dialog_ && dialog_->isVisible() ? static_cast<QWidget*>(dialog_) : window_,
-          QStringLiteral("Поиск…"));
-      found = FindCell(*storage, banks, search, from, down, &progress);
-    }
-    if (!found.Hit) {
-      if (dialog_) dialog_->SetResult(QString());
-      ShowMessageBox("Не удаётся найти \"" + search.Text + "\"", MessageKind::Information);
-      return;
-    }
-    const int row = found.Hit->Bank + 1;
-    grid_->SetCurrentCell(found.Hit->Field + 1, row);
-    QString text = QStringLiteral("Найдено: строка %1, %2")
-                       .arg(row)
-                       .arg(QString::fromUtf8(kColumns[found.Hit->Field]));
-    if (found.Wrapped)
-      text += down ? QStringLiteral(" (поиск продолжен с начала)")
-                   : QStringLiteral(" (поиск продолжен с конца)");
-    if (dialog_) dialog_->SetResult(text);
-    Announce(window_, text);
-  });
+std::vector<Command> FindCommands(const RegisterContext& context) {
+  auto* finder = new Finder(context);
+  const auto registered = [context] { return context.Storage() != nullptr; };
+  Command find;
+  find.Text = QStringLiteral("Найти…");
+  find.Keys = {QKeySequence(Qt::CTRL | Qt::Key_F)};
+  find.Enabled = registered;
+  find.Run = [finder] { finder->OpenDialog(); };
+  Command next;
+  next.Text = QStringLiteral("Найти далее");
+  next.Keys = {QKeySequence(Qt::Key_F3)};
+  next.Enabled = registered;
+  next.Run = [finder] { finder->Again(true); };
+  Command previous;
+  previous.Text = QStringLiteral("Найти ранее");
+  previous.Keys = {QKeySequence(Qt::SHIFT | Qt::Key_F3)};
+  previous.Enabled = registered;
+  previous.Run = [finder] { finder->Again(false); };
+  return {find, next, previous};
 }

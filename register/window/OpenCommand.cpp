@@ -1,6 +1,5 @@
 #include "OpenCommand.h"
 
-#include <QAction>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -13,6 +12,7 @@
 
 #include "OpenFileDialog.h"
 #include "ProgramSettings.h"
+#include "RegisterContext.h"
 
 namespace {
 
@@ -83,23 +83,19 @@ class FileDrops : public QObject {
 
 }  // namespace
 
-QAction* AddOpenAction(QWidget* window, QWidget* grid, std::function<QString()> current,
-                       std::function<void(const QString&)> open) {
-  auto* action = new QAction(QStringLiteral("Открыть…"), window);
-  action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  action->setShortcutContext(Qt::WindowShortcut);
-  action->setEnabled(false);
-  QObject::connect(action, &QAction::triggered, window,
-                   [window, current = std::move(current), open = std::move(open)] {
-                     const std::optional<QString> file = AskOpenFileName(
-                         window, QStringLiteral("Открыть"), StartFolder(current()), kTypes);
-                     if (!file) return;
-                     ProgramSettings().SetFolder(QFileInfo(*file).absolutePath());
-                     open(QDir::toNativeSeparators(*file));
-                   });
-  window->addAction(action);
-  grid->addAction(action);
-  return action;
+Command OpenCommand(const RegisterContext& context) {
+  Command open;
+  open.Text = QStringLiteral("Открыть…");
+  open.Keys = {QKeySequence(Qt::CTRL | Qt::Key_O)};
+  open.Enabled = [context] { return context.Storage() != nullptr; };
+  open.Run = [context] {
+    const std::optional<QString> file = AskOpenFileName(context.Window, QStringLiteral("Открыть"),
+                                                        StartFolder(context.FileName()), kTypes);
+    if (!file) return;
+    ProgramSettings().SetFolder(QFileInfo(*file).absolutePath());
+    context.Open(QDir::toNativeSeparators(*file));
+  };
+  return open;
 }
 
 void AcceptFileDrops(QWidget* window, std::function<bool()> allowed,

@@ -5,13 +5,14 @@
 #include <QString>
 #include <functional>
 
-class QAction;
-class QWidget;
+#include "CommandTable.h"
 
-// The action, disabled until the window enables it. The dialog starts in
-// the folder of `current()`'s name; the chosen name goes to `open`.
-QAction* AddOpenAction(QWidget* window, QWidget* grid, std::function<QString()> current,
-                       std::function<void(const QString&)> open);
+class QWidget;
+struct RegisterContext;
+
+// Enabled once the register exists. The dialog starts in the folder of the
+// file box's name; the chosen name goes to the context's Open.
+Command OpenCommand(const RegisterContext& context);
 
 // A local file dropped on the window or on one of its edit boxes goes to
 // `open` while `allowed()` holds, and is refused otherwise. Other drops (text

@@ -10,6 +10,7 @@
 
 #include "MessageBox.h"
 #include "ProgramSettings.h"
+#include "RegisterContext.h"
 
 namespace {
 
@@ -17,14 +18,17 @@ class RecentFilesMenu : public QObject {
  public:
   RecentFilesMenu(QWidget* window, std::function<void(const QString&)> open)
       : QObject(window), open_(std::move(open)), menu_(new QMenu) {
-    action_ = new QAction(QStringLiteral("Недавние файлы"), this);
-    action_->setMenu(menu_.get());
     // Another of the program's windows may have changed the list meanwhile.
     connect(menu_.get(), &QMenu::aboutToShow, this, &RecentFilesMenu::Fill);
     Fill();
   }
 
-  QAction* Action() const { return action_; }
+  QMenu* Menu() const { return menu_.get(); }
+  bool HasFiles() const { return hasFiles_; }
+  void SetAction(QAction* action) {
+    action_ = action;
+    Fill();
+  }
 
   void Fill() {
     menu_->clear();
@@ -34,7 +38,8 @@ class RecentFilesMenu : public QObject {
       text.replace(QLatin1Char('&'), QStringLiteral("&&"));
       menu_->addAction(text, this, [this, file] { Choose(file); });
     }
-    action_->setEnabled(!files.isEmpty());
+    hasFiles_ = !files.isEmpty();
+    if (action_) action_->setEnabled(hasFiles_);
   }
 
  private:
@@ -54,15 +59,21 @@ class RecentFilesMenu : public QObject {
   std::function<void(const QString&)> open_;
   // Shown as a submenu of the grid's menu, which does not own it.
   std::unique_ptr<QMenu> menu_;
+  bool hasFiles_ = false;
   QAction* action_ = nullptr;
 };
 
 }  // namespace
 
-void AddRecentFilesMenu(QWidget* window, QWidget* grid, std::function<void(const QString&)> open) {
-  auto* menu = new RecentFilesMenu(window, std::move(open));
+Command RecentFilesCommand(const RegisterContext& context) {
+  auto* menu = new RecentFilesMenu(context.Window, context.Open);
   menu->setObjectName(QStringLiteral("RecentFilesMenu"));
-  grid->addAction(menu->Action());
+  Command recent;
+  recent.Text = QStringLiteral("Недавние файлы");
+  recent.Submenu = menu->Menu();
+  recent.Enabled = [menu] { return menu->HasFiles(); };
+  recent.Made = [menu](QAction* action) { menu->SetAction(action); };
+  return recent;
 }
 
 void AddRecentFile(QWidget* window, const QString& file) {

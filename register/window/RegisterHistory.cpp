@@ -1,6 +1,5 @@
 #include "RegisterHistory.h"
 
-#include <QAction>
 #include <QWidget>
 #include <utility>
 
@@ -8,29 +7,16 @@
 #include "ErrorBox.h"
 #include "ProgressDialog.h"
 
-namespace {
-
-QAction* AddAction(QWidget* window, QWidget* grid, QList<QKeySequence> keys) {
-  auto* action = new QAction(window);
-  action->setShortcuts(keys);
-  action->setShortcutContext(Qt::WindowShortcut);
-  action->setShortcutVisibleInContextMenu(true);
-  window->addAction(action);
-  grid->addAction(action);
-  return action;
+RegisterHistory::RegisterHistory(QWidget* window) : QObject(window), window_(window) {
+  history_.SetListener([this](const RegisterChange& change) { pending_ = change; });
 }
 
-}  // namespace
-
-RegisterHistory::RegisterHistory(QWidget* window, QWidget* grid, std::function<void()> shown)
-    : QObject(window), window_(window), shown_(std::move(shown)) {
-  undo_ = AddAction(window, grid, {QKeySequence(Qt::CTRL | Qt::Key_Z)});
-  redo_ = AddAction(
-      window, grid,
-      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-  connect(undo_, &QAction::triggered, this, [this] { Undo(); });
-  connect(redo_, &QAction::triggered, this, [this] { Redo(); });
-  Update();
+void RegisterHistory::Tell() {
+  if (pending_) {
+    const RegisterChange change = *std::exchange(pending_, std::nullopt);
+    emit Changed(change);
+  }
+  emit Updated();
 }
 
 bool RegisterHistory::Do(std::unique_ptr<HistoryStep> step, const QString& work) {
@@ -40,27 +26,28 @@ bool RegisterHistory::Do(std::unique_ptr<HistoryStep> step, const QString& work)
     try {
       done = history_.Do(std::move(step), &progress);
     } catch (...) {
-      Update();
+      pending_.reset();
+      emit Updated();
       throw;
     }
   }
-  Update();
+  Tell();
   return done;
 }
 
 void RegisterHistory::Push(std::unique_ptr<HistoryStep> step) {
   history_.Push(std::move(step));
-  Update();
+  Tell();
 }
 
 void RegisterHistory::MarkClean() { history_.MarkClean(); }
 
-void RegisterHistory::Undo() { Move(true); }
-void RegisterHistory::Redo() { Move(false); }
+bool RegisterHistory::Undo() { return Move(true); }
+bool RegisterHistory::Redo() { return Move(false); }
 
 bool RegisterHistory::Move(bool back) {
   if (back ? !history_.CanUndo() : !history_.CanRedo()) return false;
-  const QString name = QString::fromStdString(back ? history_.UndoName() : history_.RedoName());
+  const QString name = back ? UndoName() : RedoName();
   bool moved = false;
   HandleErrors([&] {
     {
@@ -72,19 +59,8 @@ bool RegisterHistory::Move(bool back) {
     }
     moved = true;
   });
-  Update();
-  if (moved) {
-    shown_();
-    Announce(window_, (back ? "Отменено: " : "Повторено: ") + name);
-  }
+  if (!moved) pending_.reset();
+  Tell();
+  if (moved) Announce(window_, (back ? "Отменено: " : "Повторено: ") + name);
   return moved;
-}
-
-void RegisterHistory::Update() {
-  undo_->setEnabled(history_.CanUndo());
-  redo_->setEnabled(history_.CanRedo());
-  undo_->setText(history_.CanUndo() ? "Отменить: " + QString::fromStdString(history_.UndoName())
-                                    : QStringLiteral("Отменить"));
-  redo_->setText(history_.CanRedo() ? "Повторить: " + QString::fromStdString(history_.RedoName())
-                                    : QStringLiteral("Повторить"));
 }

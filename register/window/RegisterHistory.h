@@ -1,44 +1,55 @@
 #pragma once
 // The register's history in the window: every change is done as a step,
-// with the progress dialog for long ones; "Отменить" (Ctrl+Z) and
-// "Повторить" (Ctrl+Y, Ctrl+Shift+Z) in the window and the grid's context
-// menu, named after the step, greyed when there is none.
+// with the progress dialog for long ones, and said once it is done
+// (Changed), for the grid and everything else that shows the register.
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
+#include <optional>
 
 #include "History.h"
+#include "RegisterChange.h"
 
-class QAction;
 class QWidget;
 
 class RegisterHistory : public QObject {
+  Q_OBJECT
+
  public:
-  // `shown` redraws the register after an undo or redo.
-  RegisterHistory(QWidget* window, QWidget* grid, std::function<void()> shown);
+  explicit RegisterHistory(QWidget* window);
 
   // Does the step, the progress dialog named by `work`; false when it
   // changed nothing. Throws as the step does (Cancelled, errors), keeping
   // nothing.
   bool Do(std::unique_ptr<HistoryStep> step, const QString& work);
-  // Keeps a step the window has done itself (a load).
+  // Keeps a step the window has done itself (a load, a column sort).
   void Push(std::unique_ptr<HistoryStep> step);
   // The register is as saved, or as loaded.
   void MarkClean();
   History::Loss Unsaved() const { return history_.Unsaved(); }
-  const History& Steps() const { return history_; }
+  bool Modified() const { return history_.Modified(); }
 
-  void Undo();
-  void Redo();
+  bool CanUndo() const { return history_.CanUndo(); }
+  bool CanRedo() const { return history_.CanRedo(); }
+  QString UndoName() const { return QString::fromStdString(history_.UndoName()); }
+  QString RedoName() const { return QString::fromStdString(history_.RedoName()); }
+  // Under the progress dialog; the result announced. False when there was
+  // nothing to undo or redo, or it failed (shown in the error box).
+  bool Undo();
+  bool Redo();
+
+ signals:
+  // The register changed: a step done, kept, undone or redone.
+  void Changed(const RegisterChange& change);
+  // What can be undone or redone may have changed.
+  void Updated();
 
  private:
-  void Update();
   bool Move(bool back);
+  // Says what the last step changed, once its progress dialog is gone.
+  void Tell();
 
   QWidget* window_;
   History history_;
-  std::function<void()> shown_;
-  QAction* undo_;
-  QAction* redo_;
+  std::optional<RegisterChange> pending_;
 };

@@ -1,12 +1,9 @@
-#include <QAction>
-#include <algorithm>
-#include <numeric>
-#include <vector>
-
 #include "Announcer.h"
 #include "BankCommands.h"
+#include "BankGrid.h"
 #include "ErrorBox.h"
 #include "QuestionBox.h"
+#include "RegisterContext.h"
 #include "RegisterHistory.h"
 #include "RegisterSteps.h"
 #include "Storage.h"
@@ -16,31 +13,35 @@ QString RemoveQuestion(long long banks) {
   return QStringLiteral("Удалить выбранные банки (%1)?").arg(banks);
 }
 
-QAction* AddRemoveBanksAction(const BankCommandsContext& context) {
-  auto* action = new QAction(QStringLiteral("Удалить банки…"), context.Window);
-  action->setShortcut(QKeySequence(Qt::Key_Delete));
-  action->setShortcutContext(Qt::WidgetShortcut);
-  action->setShortcutVisibleInContextMenu(true);
-  QObject::connect(action, &QAction::triggered, context.Window, [context] {
-    BanksStorage* storage = context.Storage();
-    StringGrid* grid = context.Grid;
-    if (!storage) return;
-    // Every row with a selected cell, of those that show banks.
-    const QRect selected = grid->Selection();
-    const int first = std::max(selected.top(), 1);
-    const int last = std::min({selected.bottom(), grid->RowCount() - 1, int(storage->Count())});
-    if (first > last) return;
-    const int banks = last - first + 1;
-    if (!AskQuestion(RemoveQuestion(banks).toStdString())) return;
-    HandleErrors([&] {
-      context.History->Do(RemoveBankRunStep(*storage, first - 1, banks),
-                          QStringLiteral("Удаление банков…"));
-      const int col = grid->Col();
-      context.ShowAll();
-      grid->SetCurrentCell(col, first);
-      Announce(context.Window, QStringLiteral("Удалено банков: %1").arg(banks));
-    });
+namespace {
+
+void RemoveChosenBanks(const RegisterContext& context) {
+  BanksStorage* storage = context.Storage();
+  StringGrid* grid = context.Grid;
+  if (!storage) return;
+  // Every row with a selected cell, of those that show banks.
+  const QRect selected = grid->Selection();
+  const PlaceRun banks = context.Rows->BanksInRows(selected.top(), selected.bottom());
+  if (banks.Count == 0) return;
+  if (!AskQuestion(RemoveQuestion(banks.Count).toStdString())) return;
+  HandleErrors([&] {
+    const int col = grid->Col();
+    const int row = std::max(selected.top(), BankGrid::kFirstRow);
+    context.History->Do(RemoveBankRunStep(*storage, banks.First, banks.Count),
+                        QStringLiteral("Удаление банков…"));
+    // The row where the first removed bank was, now the bank after them.
+    grid->SetCurrentCell(col, row);
+    Announce(context.Window, QStringLiteral("Удалено банков: %1").arg(banks.Count));
   });
-  context.Grid->addAction(action);
-  return action;
+}
+
+}  // namespace
+
+Command RemoveBanksCommand(const RegisterContext& context) {
+  Command remove;
+  remove.Text = QStringLiteral("Удалить банки…");
+  remove.Keys = {QKeySequence(Qt::Key_Delete)};
+  remove.KeysReach = Qt::WidgetShortcut;
+  remove.Run = [context] { RemoveChosenBanks(context); };
+  return remove;
 }

@@ -1,6 +1,5 @@
 #include "SaveAsCommand.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +13,7 @@
 #include "ProgressDialog.h"
 #include "QuestionBox.h"
 #include "RecentFilesMenu.h"
+#include "RegisterContext.h"
 #include "SaveFileDialog.h"
 #include "SaveRegister.h"
 #include "TextFitMessage.h"
@@ -43,22 +43,17 @@ std::string CutQuestion(const UnfitTexts& unfit) {
 
 }  // namespace
 
-QAction* AddSaveAsAction(QWidget* window, QWidget* grid,
-                         std::function<const BanksStorage*()> storage,
-                         std::function<void()> saved) {
-  auto* action = new QAction(QStringLiteral("Сохранить как…"), window);
-  action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  action->setShortcutContext(Qt::WindowShortcut);
-  action->setEnabled(false);
-  QObject::connect(action, &QAction::triggered, window,
-                   [window, storage = std::move(storage), saved = std::move(saved)] {
-                     if (const BanksStorage* banks = storage();
-                         banks && SaveRegisterAs(window, *banks) && saved)
-                       saved();
-                   });
-  window->addAction(action);
-  grid->addAction(action);
-  return action;
+Command SaveAsCommand(const RegisterContext& context) {
+  Command save;
+  save.Text = QStringLiteral("Сохранить как…");
+  save.Keys = {QKeySequence(Qt::CTRL | Qt::Key_S)};
+  save.Enabled = [context] { return context.Storage() != nullptr; };
+  save.Run = [context] {
+    if (const BanksStorage* banks = context.Storage();
+        banks && SaveRegisterAs(context.Window, *banks) && context.Saved)
+      context.Saved();
+  };
+  return save;
 }
 
 bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage) {

@@ -1,18 +1,15 @@
 #pragma once
 // "Сохранить как…" of the register window: Ctrl+S anywhere in the window,
-// and an entry of the grid's context menu, which lists the actions added to
-// the grid.
-#include <functional>
+// and an entry of the grid's context menu.
+#include "CommandTable.h"
 
 class BanksStorage;
-class QAction;
 class QWidget;
+struct RegisterContext;
 
-// The action, disabled until the window enables it; `storage` gives the
-// register when the action is triggered, and `saved` runs after it wrote a
-// file.
-QAction* AddSaveAsAction(QWidget* window, QWidget* grid,
-                         std::function<const BanksStorage*()> storage, std::function<void()> saved);
+// Enabled once the register exists; the context's Saved runs after it wrote
+// a file.
+Command SaveAsCommand(const RegisterContext& context);
 
 // Asks for a file, then writes the register's live banks there: as CSV when
 // the name ends in ".csv" (any case), as a bank file otherwise; a name

@@ -1,0 +1,107 @@
+#include "BankGrid.h"
+
+#include <climits>
+#include <new>
+#include <string>
+
+#include "GridRowStore.h"
+#include "Numbers.h"
+#include "Storage.h"
+#include "StringGrid.h"
+
+namespace {
+
+// The rows of the banks a view shows, made when the grid reads them: the
+// bank's number, a carriage return and its ItemText. The grid may paint
+// while a long command runs (its progress lets events through); the
+// register's work changes nothing before its last report, and the view
+// changes only as the rows are drawn again, so the rows read then are
+// still those of the last display.
+class ViewRows final : public grid::RowSource {
+ public:
+  ViewRows(std::shared_ptr<const BanksStorage> storage, std::shared_ptr<const RegisterView> view)
+      : storage_(std::move(storage)), view_(std::move(view)) {}
+
+  void AppendRowText(std::string& out, int index) const override {
+    const std::optional<std::int32_t> place = view_->BankAt(index);
+    if (!place) return;
+    out += FormatInteger(static_cast<std::int32_t>(RegisterView::NumberOf(*place)));
+    out += '\r';
+    storage_->AppendItemText(out, *place);
+  }
+
+ private:
+  // Shared, so that the grid can never read a register that is gone.
+  std::shared_ptr<const BanksStorage> storage_;
+  std::shared_ptr<const RegisterView> view_;
+};
+
+}  // namespace
+
+BankGrid::BankGrid(StringGrid* grid) : grid_(grid), view_(std::make_shared<RegisterView>()) {}
+
+void BankGrid::SetRegister(std::shared_ptr<const BanksStorage> storage) {
+  storage_ = std::move(storage);
+  view_->SetStorage(storage_.get());
+}
+
+std::optional<std::int32_t> BankGrid::BankInRow(int row) const {
+  if (row < kFirstRow || row >= grid_->RowCount()) return std::nullopt;
+  return view_->BankAt(row - kFirstRow);
+}
+
+std::optional<int> BankGrid::RowOfBank(std::int32_t place) const {
+  const std::optional<std::int32_t> row = view_->RowOf(place);
+  if (!row || *row + kFirstRow >= grid_->RowCount()) return std::nullopt;
+  return *row + kFirstRow;
+}
+
+PlaceRun BankGrid::BanksInRows(int top, int bottom) const {
+  const int first = std::max(top, kFirstRow);
+  const int last = std::min<std::int64_t>(
+      {bottom, grid_->RowCount() - 1, std::int64_t{view_->Banks()} - 1 + kFirstRow});
+  if (first > last) return {};
+  // In order, the rows' banks are one run of places.
+  return PlaceRun{*view_->BankAt(first - kFirstRow), last - first + 1};
+}
+
+void BankGrid::Show() {
+  if (!storage_) return;
+  if (view_->Shown() == RegisterView::Kind::First) {
+    grid_->SetRowCount(kFirstRow + 1);
+    if (const std::optional<std::int32_t> place = view_->BankAt(0)) {
+      grid_->SetRowText(kFirstRow,
+                        FormatInteger(static_cast<std::int32_t>(RegisterView::NumberOf(*place))) +
+                            "\r" + storage_->ItemText(*place));
+    } else {
+      // No live bank: an empty row rather than a placeholder or a removed bank.
+      for (int col = 0; col < grid_->ColCount(); ++col) grid_->SetCells(col, kFirstRow, "");
+    }
+    return;
+  }
+  // The rows are made from the register whenever the grid reads them, so a
+  // display costs the same for ten banks as for ten million. A row count the
+  // grid cannot hold is reported like any other lack of memory.
+  const std::int64_t rows = std::int64_t{view_->Rows()} + kFirstRow;
+  if (rows > INT_MAX) throw std::bad_alloc();
+  grid_->SetRowCount(static_cast<int>(rows));
+  grid_->SetRowSource(kFirstRow, view_->Rows(), std::make_shared<ViewRows>(storage_, view_));
+}
+
+void BankGrid::Apply(const RegisterChange& change) {
+  const RegisterView::Kind before = view_->Shown();
+  view_->Apply(change);
+  if (change.What == RegisterChange::Kind::Changed && !change.Replayed &&
+      view_->Shown() == before) {
+    // One bank in place: its row alone, if the view shows it.
+    if (const std::optional<int> row = RowOfBank(change.Place)) {
+      std::string text =
+          FormatInteger(static_cast<std::int32_t>(RegisterView::NumberOf(change.Place)));
+      text += '\r';
+      storage_->AppendItemText(text, change.Place);
+      grid_->SetRowText(*row, text);
+    }
+    return;
+  }
+  Show();
+}

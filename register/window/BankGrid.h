@@ -1,0 +1,56 @@
+#pragma once
+// The register's grid as a view shows it: which grid row shows which bank,
+// and the drawing of the rows. The grid's row 0 is the header; the view's
+// data row r is the grid's row r + 1. Every command that goes from rows to
+// banks or back asks here.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "RegisterChange.h"
+#include "RegisterView.h"
+
+class BanksStorage;
+class StringGrid;
+
+// Banks at the places First .. First + Count - 1.
+struct PlaceRun {
+  std::int32_t First = 0;
+  std::int32_t Count = 0;
+};
+
+class BankGrid {
+ public:
+  explicit BankGrid(StringGrid* grid);
+
+  void SetRegister(std::shared_ptr<const BanksStorage> storage);
+  RegisterView& View() { return *view_; }
+  const RegisterView& View() const { return *view_; }
+
+  // The bank a grid row shows, none for the header, an empty row or a row
+  // past the view.
+  std::optional<std::int32_t> BankInRow(int row) const;
+  // The grid row that shows a bank, none when the view leaves it out.
+  std::optional<int> RowOfBank(std::int32_t place) const;
+  // The banks of grid rows top .. bottom that show banks.
+  PlaceRun BanksInRows(int top, int bottom) const;
+  // The banks the grid shows, in its order from its first data row: the
+  // places 0 .. ShownBanks() - 1 while the view is in order.
+  std::int32_t ShownBanks() const { return view_->Banks(); }
+
+  // Redraws every row from the view.
+  void Show();
+  // After a change of the register: the view brought up to date, then the
+  // rows that changed redrawn.
+  void Apply(const RegisterChange& change);
+
+  // The header row and the first data row.
+  static constexpr int kHeaderRow = 0;
+  static constexpr int kFirstRow = 1;
+
+ private:
+  StringGrid* grid_;
+  std::shared_ptr<const BanksStorage> storage_;
+  // Shared with the grid's row source, which reads it as it draws.
+  std::shared_ptr<RegisterView> view_;
+};

@@ -1,0 +1,23 @@
+#include "RegisterCommands.h"
+
+#include "BankCommands.h"
+#include "ColumnSortCommand.h"
+#include "CommandTable.h"
+#include "FindCommand.h"
+#include "OpenCommand.h"
+#include "RecentFilesMenu.h"
+#include "RegisterContext.h"
+#include "SaveAsCommand.h"
+#include "UndoRedoCommand.h"
+
+void AddRegisterCommands(CommandTable& table, const RegisterContext& context) {
+  using namespace command_group;
+  table.Add(kFile, OpenCommand(context));
+  table.Add(kFile, SaveAsCommand(context));
+  table.Add(kFile, RecentFilesCommand(context));
+  table.Add(kSort, ColumnSortCommands(context));
+  table.Add(kHistory, UndoRedoCommands(context));
+  table.Add(kBanks, EditBankCommand(context));
+  table.Add(kBanks, RemoveBanksCommand(context));
+  table.Add(kFind, FindCommands(context));
+}
