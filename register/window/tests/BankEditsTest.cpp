@@ -311,3 +311,33 @@ TEST_F(BankEdits, ContextMenuListsTheCommandsWithTheirKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever changes the register clears a column's sort arrow, a bank
+// changed in place too; an undo of the sort as well.
+TEST_F(BankEdits, AChangeOrAnUndoClearsTheSortArrow) {
+  const auto clickTitle = [this](int col) {
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->CellRect(col, 0).center());
+  };
+  clickTitle(1);
+  ASSERT_EQ(Grid()->SortIndicatorCol(), 1);
+  EXPECT_EQ(Names(), "Альфа Вега Звезда");
+  Grid()->SetCurrentCell(2, 2);
+  WithDialog([&] { Action("Изменить банк")->trigger(); },
+             [&](QDialog* dialog) {
+               SetBox(dialog, "Name", "ярус");
+               Press(dialog, "Ok");
+             });
+  EXPECT_EQ(Names(), "Альфа Ярус Звезда");
+  EXPECT_EQ(Grid()->SortIndicatorCol(), -1);
+  EXPECT_EQ(Grid()->Row(), 2);
+
+  clickTitle(1);
+  ASSERT_EQ(Grid()->SortIndicatorCol(), 1);
+  Action("Отменить")->trigger();
+  EXPECT_EQ(Names(), "Альфа Ярус Звезда");
+  EXPECT_EQ(Grid()->SortIndicatorCol(), -1);
+}
+
+}  // namespace
