@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +106,9 @@ class StringGrid : public QAbstractScrollArea {
   QRect Selection() const;
   // Where a cell lies in the viewport; empty when it is scrolled out of view.
   QRect CellRect(int col, int row) const;
+  // The cell (x = column, y = row) drawn at a viewport position, none for
+  // the space beside or below the cells.
+  std::optional<QPoint> CellUnder(const QPoint& pos) const;
 
   // The selected cells as lines of tab-separated cells (CellsText.h). With
   // a progress, Cancelled may be thrown.

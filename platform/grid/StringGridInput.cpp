@@ -44,6 +44,13 @@ QPoint StringGrid::CellAt(const QPoint& pos) const {
   return QPoint(index(d->cols, pos.x()), index(d->rows, pos.y()));
 }
 
+std::optional<QPoint> StringGrid::CellUnder(const QPoint& pos) const {
+  const QPoint cell = CellAt(pos);
+  if (cell.x() < 0 || cell.y() < 0 || !CellRect(cell.x(), cell.y()).contains(pos))
+    return std::nullopt;
+  return cell;
+}
+
 void StringGrid::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
   setFocus(Qt::MouseFocusReason);

@@ -2,6 +2,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <functional>
+#include <optional>
 
 #include "Announcer.h"
 #include "BankCommands.h"
@@ -16,7 +17,9 @@
 
 namespace {
 
-// A double click on a cell edits its bank: the first click made it current.
+// A double click on a cell edits its bank. It acts on the cell under its
+// first press, which made that cell current: the press may scroll a row
+// shown in part into view, and the second press then lands elsewhere.
 class DoubleClicks : public QObject {
  public:
   DoubleClicks(StringGrid* grid, std::function<void()> edit)
@@ -24,11 +27,16 @@ class DoubleClicks : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::MouseButtonDblClick) return false;
-    auto* click = static_cast<QMouseEvent*>(event);
-    if (click->button() != Qt::LeftButton ||
-        !grid_->CellRect(grid_->Col(), grid_->Row()).contains(click->position().toPoint()))
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
       return false;
+    auto* click = static_cast<QMouseEvent*>(event);
+    if (click->button() != Qt::LeftButton) return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+      pressed_ = grid_->CellUnder(click->position().toPoint());
+      return false;
+    }
+    if (!pressed_ || *pressed_ != QPoint(grid_->Col(), grid_->Row())) return false;
+    pressed_.reset();
     edit_();
     return true;
   }
@@ -36,6 +44,7 @@ class DoubleClicks : public QObject {
  private:
   StringGrid* grid_;
   std::function<void()> edit_;
+  std::optional<QPoint> pressed_;
 };
 
 void EditCurrentBank(const RegisterContext& context) {

@@ -1,5 +1,6 @@
 #include "FindCommand.h"
 
+#include <QAction>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -25,11 +26,17 @@ class Finder : public QObject {
   explicit Finder(const RegisterContext& context) : QObject(context.Window), context_(context) {}
 
   void OpenDialog() {
-    if (!dialog_)
+    if (!dialog_) {
       dialog_ = new FindDialog(context_.Window,
                                [this](const CellSearch& s, bool down) { Find(s, down); });
+      // The dialog is a window of its own: F3 and Shift+F3 work in it too.
+      dialog_->addActions(again_);
+    }
     dialog_->Open();
   }
+
+  // "Найти далее" and "Найти ранее", once made.
+  void Repeats(QAction* action) { again_.append(action); }
 
   void Again(bool down) {
     if (last_)
@@ -64,6 +71,11 @@ class Finder : public QObject {
       }
       const int row = rows.RowOfBank(found.Hit->Bank).value_or(BankGrid::kFirstRow);
       grid->SetCurrentCell(found.Hit->Field + 1, row);
+      // The hit is in view now; the dialog is not to cover it.
+      if (dialog_ && dialog_->isVisible()) {
+        const QRect cell = grid->CellRect(found.Hit->Field + 1, row);
+        dialog_->KeepClearOf(QRect(grid->viewport()->mapToGlobal(cell.topLeft()), cell.size()));
+      }
       QString text = QStringLiteral("Найдено: строка %1, %2")
                          .arg(row)
                          .arg(QString::fromUtf8(bank_fields::kTitles[found.Hit->Field]));
@@ -77,6 +89,7 @@ class Finder : public QObject {
 
   const RegisterContext context_;
   QPointer<FindDialog> dialog_;
+  QList<QAction*> again_;
   std::optional<CellSearch> last_;
 };
 
@@ -95,10 +108,12 @@ std::vector<Command> FindCommands(const RegisterContext& context) {
   next.Keys = {QKeySequence(Qt::Key_F3)};
   next.Enabled = registered;
   next.Run = [finder] { finder->Again(true); };
+  next.Made = [finder](QAction* action) { finder->Repeats(action); };
   Command previous;
   previous.Text = QStringLiteral("Найти ранее");
   previous.Keys = {QKeySequence(Qt::SHIFT | Qt::Key_F3)};
   previous.Enabled = registered;
   previous.Run = [finder] { finder->Again(false); };
+  previous.Made = [finder](QAction* action) { finder->Repeats(action); };
   return {find, next, previous};
 }

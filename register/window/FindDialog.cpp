@@ -1,6 +1,7 @@
 #include "FindDialog.h"
 
 #include <QPushButton>
+#include <QScreen>
 #include <utility>
 
 #include "ui_FindDialog.h"
@@ -31,4 +32,22 @@ void FindDialog::Open() {
   activateWindow();
   ui->What->setFocus();
   ui->What->selectAll();
+}
+
+void FindDialog::KeepClearOf(const QRect& area) {
+  const QRect frame = frameGeometry();
+  if (!frame.intersects(area)) return;
+  const QRect room = screen() ? screen()->availableGeometry() : QRect();
+  constexpr int kGap = 8;
+  QPoint to = frame.topLeft();
+  if (area.bottom() + kGap + frame.height() <= room.bottom()) {
+    to.setY(area.bottom() + kGap);
+  } else if (area.top() - kGap - frame.height() >= room.top()) {
+    to.setY(area.top() - kGap - frame.height());
+  } else if (area.right() + kGap + frame.width() <= room.right()) {
+    to.setX(area.right() + kGap);
+  } else {
+    to.setX(area.left() - kGap - frame.width());
+  }
+  move(to);
 }

@@ -21,6 +21,9 @@ class FindDialog : public QDialog {
   // Shows what the last search found, or where it went on from.
   void SetResult(const QString& text);
   void Open();
+  // Moves out of the way of `area` (global coordinates) when it covers it:
+  // below it, else above, else beside, as far as the screen has room.
+  void KeepClearOf(const QRect& area);
 
  private:
   std::unique_ptr<Ui::FindDialog> ui;

@@ -341,3 +341,68 @@ TEST_F(BankEdits, AChangeOrAnUndoClearsTheSortArrow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A double click acts on the cell under its first press: on the last row,
+// shown only in part, the press scrolls the rows, and the second press
+// lands below them.
+TEST_F(BankEdits, DoubleClickOnARowShownInPartEditsThatRowsBank) {
+  for (const char* name : {"гамма", "дельта", "ель", "жук", "зубр", "икар"})
+    AddBank(name, "адрес", "зао", "1", "2");
+  QWidget* viewport = Grid()->viewport();
+  const QRect last = Grid()->CellRect(1, 9);
+  ASSERT_FALSE(last.isEmpty());
+  ASSERT_GT(last.bottom(), viewport->height() - 1) << "the last row is meant to be cut off";
+  const QPoint point(last.center().x(), viewport->height() - 2);
+  QString shown;
+  // A double click is a click, then a second press sent as a double click.
+  WithDialog(
+      [&] {
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, point);
+      },
+      [&](QDialog* dialog) {
+        shown = dialog->findChild<QLineEdit*>("Name")->text();
+        Press(dialog, "Cancel");
+      });
+  EXPECT_EQ(shown, "Икар");
+  EXPECT_EQ(Grid()->Row(), 9);
+}
+
+}  // namespace
+
+namespace {
+
+// In the open dialog, F3 and Shift+F3 go on with the last search; a hit the
+// dialog would cover makes it move out of the way.
+TEST_F(BankEdits, FindDialogTakesF3AndKeepsClearOfTheHit) {
+  AddBank("звезда", "мира", "ооо", "1", "2");
+  QTest::keyClick(&form_, Qt::Key_F, Qt::ControlModifier);
+  QDialog* dialog = nullptr;
+  for (QDialog* d : form_.findChildren<QDialog*>())
+    if (d->windowTitle() == "Найти" && d->isVisible()) dialog = d;
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  const auto globalCell = [this](int col, int row) {
+    const QRect cell = Grid()->CellRect(col, row);
+    return QRect(Grid()->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+  };
+  // Over the first hit.
+  dialog->move(globalCell(1, 3).topLeft() - QPoint(20, 10));
+  ASSERT_TRUE(dialog->frameGeometry().intersects(globalCell(1, 3)));
+  dialog->findChild<QLineEdit*>("What")->setText("звезда");
+  Press(dialog, "FindNext");
+  EXPECT_EQ(Grid()->Row(), 3);
+  EXPECT_FALSE(dialog->frameGeometry().intersects(globalCell(1, 3)));
+
+  QWidget* what = dialog->findChild<QLineEdit*>("What");
+  QTest::keyClick(what, Qt::Key_F3);
+  EXPECT_EQ(Grid()->Row(), 4);
+  EXPECT_EQ(Heard().back(), "Найдено: строка 4, Название");
+  QTest::keyClick(what, Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(Grid()->Row(), 3);
+  EXPECT_TRUE(dialog->isVisible());
+}
+
+}  // namespace
