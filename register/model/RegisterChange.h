@@ -6,7 +6,7 @@
 
 struct RegisterChange {
   enum class Kind : std::uint8_t {
-    Added,      // banks appended behind the live ones
+    Added,      // banks appended behind the live ones, from Place on
     Changed,    // one bank replaced in place (Place)
     Removed,    // banks taken out (Places, ascending, when known)
     Reordered,  // the live banks put into another order

@@ -36,6 +36,33 @@ class AddBank final : public HistoryStep {
   const BanksStorage::SavedBank bank_;
 };
 
+// Banks appended behind the live ones (a paste): kept as a register of
+// their own, whose banks go in and out whole.
+class AddBanks final : public HistoryStep {
+ public:
+  AddBanks(BanksStorage& storage, BanksStorage banks)
+      : storage_(storage), place_(storage.Count()), banks_(std::move(banks)) {}
+  std::string Name() const override {
+    return "добавление " + RussianCount(banks_.Count(), "банка", "банков", "банков");
+  }
+  void Undo(Progress*) override { storage_.RemoveLast(banks_.Count()); }
+  void Redo(Progress*) override { storage_.AppendAll(banks_); }
+  std::size_t Bytes() const override {
+    return sizeof *this + static_cast<std::size_t>(banks_.Length()) * sizeof(BanksStorage::Entry) +
+           banks_.TextBytes();
+  }
+  BankTally Done() const override { return {banks_.Count(), 0, 0}; }
+  bool Empty() const override { return banks_.Count() == 0; }
+  RegisterChange Change() const override {
+    return RegisterChange::Of(RegisterChange::Kind::Added, place_);
+  }
+
+ private:
+  BanksStorage& storage_;
+  const std::int32_t place_;  // of the first, behind the live banks
+  const BanksStorage banks_;
+};
+
 class ChangeBank final : public HistoryStep {
  public:
   ChangeBank(BanksStorage& storage, std::int32_t place, BanksStorage::SavedBank other)
@@ -183,6 +210,10 @@ std::unique_ptr<HistoryStep> AddBankStep(BanksStorage& storage, std::string_view
                                          std::int32_t percent, std::int32_t capital) {
   return std::make_unique<AddBank>(storage,
                                    BanksStorage::Typed(name, address, status, percent, capital));
+}
+
+std::unique_ptr<HistoryStep> AddBanksStep(BanksStorage& storage, BanksStorage banks) {
+  return std::make_unique<AddBanks>(storage, std::move(banks));
 }
 
 std::unique_ptr<HistoryStep> ChangeBankStep(BanksStorage& storage, std::int32_t place,

@@ -19,6 +19,9 @@ class BanksStorage;
 std::unique_ptr<HistoryStep> AddBankStep(BanksStorage& storage, std::string_view name,
                                          std::string_view address, std::string_view status,
                                          std::int32_t percent, std::int32_t capital);
+// The live banks of `banks` appended behind the register's, in their order
+// (a paste); with none, no step.
+std::unique_ptr<HistoryStep> AddBanksStep(BanksStorage& storage, BanksStorage banks);
 std::unique_ptr<HistoryStep> ChangeBankStep(BanksStorage& storage, std::int32_t place,
                                             std::string_view name, std::string_view address,
                                             std::string_view status, std::int32_t percent,

@@ -114,6 +114,11 @@ class BanksStorage {
   void Put(std::int32_t i, const SavedBank& bank);
   void Append(const SavedBank& bank);
   void RemoveLast();
+  // Appends the live banks of another register behind the live ones, as
+  // they are stored there; all or none (memory).
+  void AppendAll(const BanksStorage& from);
+  // Takes the last n live banks out again.
+  void RemoveLast(std::int32_t n);
   // Live banks taken out of the register, and where they were.
   struct Taken {
     std::vector<std::int32_t> Places;

@@ -47,10 +47,40 @@ void BanksStorage::Append(const SavedBank& bank) {
   Push(texts_.AppendRaw(bank.Texts), bank.Percent, bank.Capital);
 }
 
-void BanksStorage::RemoveLast() {
-  assert(count_ > 0);
-  --count_;
-  unused_ += texts_.SizeAt(entries_[static_cast<std::size_t>(count_)].Texts);
+void BanksStorage::RemoveLast() { RemoveLast(1); }
+
+void BanksStorage::AppendAll(const BanksStorage& from) {
+  const auto n = static_cast<std::size_t>(from.count_);
+  if (n == 0) return;
+  const auto live = static_cast<std::size_t>(count_);
+  // Room for the entries first, then the texts: a failure of either leaves
+  // the banks as they were, texts stored by then only unused.
+  entries_.reserve(live + n);
+  PageArray<std::uint64_t> offsets;
+  offsets.extend(n);
+  const std::size_t textsBefore = texts_.Bytes();
+  try {
+    for (std::size_t i = 0; i < n; ++i)
+      offsets[i] = texts_.AppendFrom(from.texts_, from.entries_[i].Texts);
+  } catch (...) {
+    unused_ += texts_.Bytes() - textsBefore;
+    throw;
+  }
+  // The inactive entries go, as with every add.
+  for (std::size_t i = live; i < entries_.size(); ++i) unused_ += texts_.SizeAt(entries_[i].Texts);
+  entries_.truncate(live);
+  for (std::size_t i = 0; i < n; ++i)
+    entries_.push_back(Entry{offsets[i], from.entries_[i].Percent, from.entries_[i].Capital});
+  count_ += from.count_;
+  placeholders_ = 0;
+}
+
+void BanksStorage::RemoveLast(std::int32_t n) {
+  assert(n >= 0 && n <= count_);
+  for (std::int32_t i = 0; i < n; ++i) {
+    --count_;
+    unused_ += texts_.SizeAt(entries_[static_cast<std::size_t>(count_)].Texts);
+  }
   entries_.truncate(static_cast<std::size_t>(count_));
 }
 

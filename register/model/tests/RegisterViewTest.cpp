@@ -136,6 +136,17 @@ INSTANTIATE_TEST_SUITE_P(
                    3,
                    {},
                    V::All},
+        ChangeCase{"paste",
+                   [](BanksStorage& s) {
+                     BanksStorage pasted(0);
+                     pasted.Add("x", "y", "z", 1, 2);
+                     pasted.Add("u", "v", "w", 3, 4);
+                     return AddBanksStep(s, std::move(pasted));
+                   },
+                   K::Added,
+                   3,
+                   {},
+                   V::All},
         ChangeCase{"change",
                    [](BanksStorage& s) { return ChangeBankStep(s, 1, "x", "y", "z", 1, 2); },
                    K::Changed,
@@ -176,6 +187,29 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    V::All}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Pasted banks go in behind the others as typed banks do, capitalised, and
+// an undo takes them all out again; placeholders go as with any add.
+TEST(RegisterView, PastedBanksComeAndGoWhole) {
+  MessageRecorder messages;
+  BanksStorage storage(3);
+  History history;
+  BanksStorage pasted(0);
+  pasted.Add("вега", "центр", "зао", 7, 1500);
+  pasted.AddCp1251("\xE1\xE0\xED\xEA", "x", "y", 1, 0);
+  ASSERT_TRUE(history.Do(AddBanksStep(storage, std::move(pasted))));
+  EXPECT_EQ(storage.Length(), 2);
+  EXPECT_EQ(storage.ItemText(0), "Вега\rЦентр\rЗао\r7\r1500");
+  EXPECT_EQ(storage.ItemText(1), "Банк\rX\rY\r1\r0");
+  EXPECT_EQ(history.UndoName(), "добавление 2 банков");
+  EXPECT_EQ(history.Unsaved().Banks, (BankTally{2, 0, 0}));
+  history.Undo();
+  EXPECT_EQ(storage.Count(), 0);
+  history.Redo();
+  EXPECT_EQ(storage.Count(), 2);
+  EXPECT_EQ(storage.ItemText(1), "Банк\rX\rY\r1\r0");
+  EXPECT_FALSE(history.Do(AddBanksStep(storage, BanksStorage(0))));
+}
 
 // A sort of fewer than two banks changes nothing: no step, nothing told.
 TEST(RegisterView, StepsThatChangeNothingTellNothing) {
