@@ -143,16 +143,10 @@ class Content : public BookXmlHandler {
         --hidden_;
       } else if (uri == kText && local == "p" && !hidden_) {
         inParagraph_ = false;
-        // Trailing blanks of a paragraph are dropped too, but not text:s.
-        while (trailing_ > 0 && !text_.empty() && text_.back() == ' ') {
-          text_.pop_back();
-          --trailing_;
-        }
       } else if (uri == kTable && (local == "table-cell" || local == "covered-table-cell")) {
         inCell_ = false;
         if (!kindSet_) cell_.Kind = text_.empty() ? BookCellKind::Empty : BookCellKind::Text;
-        cell_.Text = textFromValue_ && cell_.Kind != BookCellKind::Text ? value_ : text_;
-        if (textFromValue_ && cell_.Kind == BookCellKind::Text) cell_.Text = value_;
+        cell_.Text = textFromValue_ ? value_ : text_;
         table_.Cell(row_, column_, cellRepeat_, cell_);
         column_ = std::min(column_ + cellRepeat_, kMostRepeat);
       }
@@ -164,8 +158,9 @@ class Content : public BookXmlHandler {
     }
   }
 
-  // Blanks in a paragraph's text collapse into one, as OpenDocument says;
-  // kept runs of spaces are written as text:s.
+  // Blanks in a paragraph's text collapse into one and those at its start
+  // are dropped, as OpenDocument says: runs of spaces are written as text:s.
+  // One at its end is kept, as LibreOffice writes and reads it.
   void Text(std::string_view text) override {
     if (!inCell_ || !inParagraph_ || hidden_) return;
     for (const char c : text) {
@@ -173,10 +168,8 @@ class Content : public BookXmlHandler {
         if (blank_) continue;
         blank_ = true;
         text_ += ' ';
-        trailing_ = 1;
       } else {
         blank_ = false;
-        trailing_ = 0;
         text_ += c;
       }
     }
@@ -189,7 +182,7 @@ class Content : public BookXmlHandler {
   std::int64_t row_ = 0, rowRepeat_ = 1, column_ = 0, cellRepeat_ = 1;
   bool inCell_ = false, inParagraph_ = false, blank_ = false, kindSet_ = false;
   bool textFromValue_ = false;
-  int paragraphs_ = 0, hidden_ = 0, trailing_ = 0;
+  int paragraphs_ = 0, hidden_ = 0;
   std::string text_, value_;
   BookCell cell_;
 };

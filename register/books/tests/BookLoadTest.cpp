@@ -179,7 +179,7 @@ std::vector<CellCase> OdsCases() {
        "<table:table-cell office:value-type=\"string\"><text:p>  a \n  b  </text:p>"
        "</table:table-cell>" +
            bc + tail,
-       "A b|Центр|Частный|5|100"},
+       "A b |Центр|Частный|5|100"},
       {"SpansTabsAndParagraphs",
        "<table:table-cell office:value-type=\"string\"><text:p>a<text:span>b</text:span>"
        "<text:tab/>c</text:p><text:p>d</text:p><office:annotation><text:p>заметка</text:p>"
