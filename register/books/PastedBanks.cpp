@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "BankFields.h"
+#include "CsvEncoding.h"
 #include "CsvHeader.h"
 #include "CsvNumber.h"
 #include "RussianCount.h"
@@ -171,10 +172,15 @@ PastedBanks ReadPastedBanks(std::string_view text) {
     for (std::size_t f = 0; f < 3; ++f) {
       const std::string& value = cell(f);
       encoded.clear();
-      const std::size_t at = EncodeCp1251Exact(value, encoded);
+      // Clipboard text comes as UTF-8, but nothing stops a program from
+      // putting other bytes there.
+      const std::size_t stray = FirstNonUtf8(value);
+      const std::size_t at =
+          stray != std::string_view::npos ? stray : EncodeCp1251Exact(value, encoded);
       if (at != std::string_view::npos) {
         bank_record::TextFit fit;
-        fit.Problem = bank_record::TextFit::NotInCodePage;
+        fit.Problem = stray != std::string_view::npos ? bank_record::TextFit::NotUtf8
+                                                      : bank_record::TextFit::NotInCodePage;
         fit.At = at;
         problems.Add(row.Line, bank_fields::kTitles[f],
                      TextFitMessage(fit, bank_fields::kAreas[f], value));

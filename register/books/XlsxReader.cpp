@@ -208,7 +208,8 @@ void Unescape(std::string& text) {
     if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_') {
       unsigned code = 0;
       const auto [at, error] = std::from_chars(text.data() + i + 2, text.data() + i + 6, code, 16);
-      if (error == std::errc() && at == text.data() + i + 6) {
+      // A surrogate is no character of its own: left as written.
+      if (error == std::errc() && at == text.data() + i + 6 && (code < 0xD800 || code > 0xDFFF)) {
         if (code < 0x80) {
           out += static_cast<char>(code);
         } else if (code < 0x800) {
