@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-liberation2
   xvfb xauth
-  libcli11-dev libcsv-dev libicu-dev
+  libcli11-dev libcsv-dev libicu-dev libzip-dev libexpat1-dev
   qt6-translations-l10n
   dbus at-spi2-core python3 python3-pyatspi
   desktop-file-utils appstream lintian dpkg-dev file

@@ -152,6 +152,42 @@ std::string List(const std::vector<std::string>& items) {
   return out;
 }
 
+// What is wrong with the header's cells, empty when each of the five names
+// stands once and nothing else does; fills in the columns of the fields.
+std::string ColumnsProblem(const std::vector<std::string>& cells, CsvLayout& layout) {
+  std::vector<std::string> unknown, unnamed, twice, missing;
+  std::array<bool, 5> seen{};
+  for (std::size_t column = 0; column < cells.size(); ++column) {
+    const int field = FieldOf(cells[column]);
+    if (field < 0) {
+      if (Trimmed(cells[column]).empty()) {
+        unnamed.push_back(std::to_string(column + 1));
+      } else {
+        unknown.push_back(Quoted(Trimmed(cells[column])));
+      }
+    } else if (seen[static_cast<std::size_t>(field)]) {
+      twice.push_back(Quoted(bank_fields::kTitles[static_cast<std::size_t>(field)]));
+    } else {
+      seen[static_cast<std::size_t>(field)] = true;
+      layout.ColumnOf[static_cast<std::size_t>(field)] = column;
+    }
+  }
+  for (std::size_t f = 0; f < seen.size(); ++f) {
+    if (!seen[f]) missing.push_back(Quoted(bank_fields::kTitles[f]));
+  }
+  if (unknown.empty() && unnamed.empty() && twice.empty() && missing.empty()) return {};
+  std::vector<std::string> parts;
+  if (!unknown.empty())
+    parts.push_back((unknown.size() == 1 ? "лишний столбец " : "лишние столбцы ") + List(unknown));
+  if (!unnamed.empty())
+    parts.push_back((unnamed.size() == 1 ? "столбец " : "столбцы ") + List(unnamed) +
+                    " без названия");
+  if (!twice.empty()) parts.push_back("дважды " + List(twice));
+  if (!missing.empty())
+    parts.push_back((missing.size() == 1 ? "нет столбца " : "нет столбцов ") + List(missing));
+  return List(parts) + "; " + std::string(kExpected);
+}
+
 }  // namespace
 
 CsvHeader ReadCsvHeader(std::string_view line, CsvEncoding encoding) {
@@ -175,40 +211,20 @@ CsvHeader ReadCsvHeader(std::string_view line, CsvEncoding encoding) {
   }
   while (!cells.empty() && Trimmed(cells.back()).empty()) cells.pop_back();
   header.Layout.Columns = cells.size();
+  const std::string problem = ColumnsProblem(cells, header.Layout);
+  if (problem.empty()) return header;
+  header.Problem = "в заголовке (разделитель — " +
+                   std::string(SeparatorName(header.Layout.Separator)) + ") " + problem +
+                   EncodingNote(encoding);
+  return header;
+}
 
-  std::vector<std::string> unknown, unnamed, twice, missing;
-  std::array<bool, 5> seen{};
-  for (std::size_t column = 0; column < cells.size(); ++column) {
-    const int field = FieldOf(cells[column]);
-    if (field < 0) {
-      if (Trimmed(cells[column]).empty()) {
-        unnamed.push_back(std::to_string(column + 1));
-      } else {
-        unknown.push_back(Quoted(Trimmed(cells[column])));
-      }
-    } else if (seen[static_cast<std::size_t>(field)]) {
-      twice.push_back(Quoted(bank_fields::kTitles[static_cast<std::size_t>(field)]));
-    } else {
-      seen[static_cast<std::size_t>(field)] = true;
-      header.Layout.ColumnOf[static_cast<std::size_t>(field)] = column;
-    }
-  }
-  for (std::size_t f = 0; f < seen.size(); ++f) {
-    if (!seen[f]) missing.push_back(Quoted(bank_fields::kTitles[f]));
-  }
-  if (unknown.empty() && unnamed.empty() && twice.empty() && missing.empty()) return header;
+int CsvTitleField(std::string_view cell) { return FieldOf(cell); }
 
-  const std::string problem =
-      "в заголовке (разделитель — " + std::string(SeparatorName(header.Layout.Separator)) + ") ";
-  std::vector<std::string> parts;
-  if (!unknown.empty())
-    parts.push_back((unknown.size() == 1 ? "лишний столбец " : "лишние столбцы ") + List(unknown));
-  if (!unnamed.empty())
-    parts.push_back((unnamed.size() == 1 ? "столбец " : "столбцы ") + List(unnamed) +
-                    " без названия");
-  if (!twice.empty()) parts.push_back("дважды " + List(twice));
-  if (!missing.empty())
-    parts.push_back((missing.size() == 1 ? "нет столбца " : "нет столбцов ") + List(missing));
-  header.Problem = problem + List(parts) + "; " + std::string(kExpected) + EncodingNote(encoding);
+CsvHeader ReadHeaderCells(const std::vector<std::string>& cells) {
+  CsvHeader header;
+  header.Layout.Columns = cells.size();
+  const std::string problem = ColumnsProblem(cells, header.Layout);
+  if (!problem.empty()) header.Problem = "в строке заголовков " + problem;
   return header;
 }

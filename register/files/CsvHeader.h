@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CsvEncoding.h"
 
@@ -25,3 +26,11 @@ struct CsvHeader {
 
 // `line`: the first line that is not blank, without its line end.
 [[nodiscard]] CsvHeader ReadCsvHeader(std::string_view line, CsvEncoding encoding);
+
+// The field whose title a cell holds (bank_fields::Field), in any case and
+// with blanks around it; -1 for any other text.
+[[nodiscard]] int CsvTitleField(std::string_view cell);
+
+// The same checks on a header already split into cells, as a spreadsheet
+// holds it: Columns is the number of cells and ColumnOf indexes them.
+[[nodiscard]] CsvHeader ReadHeaderCells(const std::vector<std::string>& cells);

@@ -16,8 +16,10 @@
 
 namespace {
 
-// Both kinds first: a CSV named on the command line is then in sight.
-const QStringList kTypes = {QStringLiteral("Файлы банков и CSV (*.txt *.csv)"),
+// Every kind first: a CSV or a workbook named on the command line is then
+// in sight.
+const QStringList kTypes = {QStringLiteral("Файлы банков, CSV и книги (*.txt *.csv *.xlsx *.ods)"),
+                            QStringLiteral("Книги Excel и OpenDocument (*.xlsx *.ods)"),
                             QStringLiteral("Файлы банков (*.txt)"), QStringLiteral("CSV (*.csv)"),
                             QStringLiteral("Все файлы (*)")};
 

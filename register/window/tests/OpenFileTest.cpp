@@ -157,7 +157,8 @@ TEST_F(OpenFileTest, OpenChoosesTheFileThroughTheDialog) {
   ASSERT_EQ(dialogs_.size(), 1u);
   EXPECT_EQ(dialogs_[0],
             "Открыть|" + dir_.filePath("папка") +
-                "|Файлы банков и CSV (*.txt *.csv)|Файлы банков (*.txt)|CSV (*.csv)|Все файлы (*)");
+                "|Файлы банков, CSV и книги (*.txt *.csv *.xlsx *.ods)|Книги Excel и OpenDocument "
+                "(*.xlsx *.ods)|Файлы банков (*.txt)|CSV (*.csv)|Все файлы (*)");
   EXPECT_EQ(Edit(6)->text(), dir_.filePath("папка/старый.txt"));
   EXPECT_EQ(Grid()->RowCount(), 2);
 

@@ -1,0 +1,80 @@
+#include "BookLoad.h"
+
+#include <algorithm>
+#include <new>
+
+#include "BookArchive.h"
+#include "BookReaders.h"
+#include "BookRefusal.h"
+#include "BookTable.h"
+#include "MessageBox.h"
+#include "RecordFile.h"
+#include "RussianCount.h"
+#include "Storage.h"
+
+namespace {
+
+// Problems shown in the box; the rest are counted.
+constexpr std::size_t kShownInBox = 10;
+
+template <class Open>
+BookLoadResult Load(BanksStorage& storage, RegisterFormat format, Progress* progress,
+                    std::int64_t mostBanks, const Open& open) {
+  BookLoadResult result;
+  try {
+    const BookArchive archive = open();
+    // Built aside, so that a problem or a cancel leaves the register whole.
+    BookTable table(mostBanks);
+    if (format == RegisterFormat::Ods) {
+      ReadOds(archive, table, progress);
+    } else {
+      ReadXlsx(archive, table, progress);
+    }
+    const BookProblems& problems = table.Problems();
+    result.ProblemCount = problems.Count;
+    result.Problems = problems.First;
+    if (!problems.Empty()) return result;
+    result.Banks = table.Banks().Count();
+    storage = std::move(table.Banks());
+  } catch (const BookRefusal& refusal) {
+    result.Refusal = refusal.what();
+  } catch (const std::bad_alloc&) {
+    result.Refusal = "книга слишком велика: для её банков не хватает памяти";
+  }
+  return result;
+}
+
+}  // namespace
+
+BookLoadResult LoadFromWorkbook(BanksStorage& storage, const std::filesystem::path& file,
+                                RegisterFormat format, Progress* progress, std::int64_t mostBanks) {
+  {
+    // Opened as the bank-file loader opens, so that the same files are
+    // refused with the same warning.
+    RecordFile probe(1);
+    if (probe.Open(file) != 0) {
+      ShowMessageBox("Указанного файла нет", MessageKind::Warning);
+      BookLoadResult result;
+      result.Opened = false;
+      return result;
+    }
+  }
+  return Load(storage, format, progress, mostBanks, [&] { return BookArchive(file); });
+}
+
+BookLoadResult LoadFromWorkbookBytes(BanksStorage& storage, std::string_view bytes,
+                                     RegisterFormat format, Progress* progress,
+                                     std::int64_t mostBanks) {
+  return Load(storage, format, progress, mostBanks, [&] { return BookArchive(bytes); });
+}
+
+std::string BookProblemsMessage(const std::filesystem::path& file, const BookLoadResult& result) {
+  std::string text = "Файл «" + file.filename().string() + "» не загружен, банки остались прежними";
+  if (!result.Refusal.empty()) return text + ": " + result.Refusal + ".";
+  text += ": " + RussianCount(result.ProblemCount, "ошибка", "ошибки", "ошибок") + ".";
+  const std::size_t shown = std::min(result.Problems.size(), kShownInBox);
+  for (std::size_t i = 0; i < shown; ++i) text += "\n" + result.Problems[i];
+  const std::int64_t rest = result.ProblemCount - static_cast<std::int64_t>(shown);
+  if (rest > 0) text += "\nи ещё " + std::to_string(rest);
+  return text;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The two workbook formats read into a BookTable, streaming: an .xlsx
+// (Office Open XML) and an .ods (OpenDocument) archive. Progress is
+// reported by the inflated bytes, at least every few hundred kilobytes;
+// Cancelled is thrown through it. A book that cannot be read is refused
+// with BookRefusal.
+class BookArchive;
+class BookTable;
+class Progress;
+
+void ReadXlsx(const BookArchive& archive, BookTable& table, Progress* progress = nullptr);
+void ReadOds(const BookArchive& archive, BookTable& table, Progress* progress = nullptr);

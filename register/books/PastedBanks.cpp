@@ -1,0 +1,221 @@
+#include "PastedBanks.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "BankFields.h"
+#include "CsvEncoding.h"
+#include "CsvHeader.h"
+#include "CsvNumber.h"
+#include "RussianCount.h"
+#include "Text.h"
+#include "TextFitMessage.h"
+
+namespace {
+
+// Problems shown in the box; the rest are counted.
+constexpr std::size_t kShownInBox = 10;
+constexpr std::string_view kNumberTitle = "№";
+
+struct Row {
+  std::int64_t Line = 0;  // where it begins
+  std::vector<std::string> Cells;
+};
+
+// Splits the text into rows as spreadsheets write it: a cell that begins
+// with a quote runs to the quote that closes it, doubled quotes inside
+// standing for one, and may hold tabs and line ends.
+class Rows {
+ public:
+  explicit Rows(std::string_view text) : text_(text) {}
+
+  bool Next(Row& row) {
+    if (at_ >= text_.size()) return false;
+    row.Line = line_;
+    row.Cells.assign(1, std::string());
+    while (at_ < text_.size()) {
+      const char c = text_[at_];
+      if (c == '"' && row.Cells.back().empty() && !quotedCellDone_) {
+        ReadQuoted(row.Cells.back());
+        continue;
+      }
+      ++at_;
+      if (c == '\t') {
+        row.Cells.emplace_back();
+        quotedCellDone_ = false;
+      } else if (c == '\n' || c == '\r') {
+        if (c == '\r' && at_ < text_.size() && text_[at_] == '\n') ++at_;
+        ++line_;
+        quotedCellDone_ = false;
+        return true;
+      } else {
+        row.Cells.back() += c;
+      }
+    }
+    quotedCellDone_ = false;
+    return true;
+  }
+
+ private:
+  void ReadQuoted(std::string& cell) {
+    const std::size_t begin = at_;
+    std::string value;
+    std::int64_t breaks = 0;
+    for (std::size_t i = at_ + 1; i < text_.size(); ++i) {
+      const char c = text_[i];
+      if (c == '"') {
+        if (i + 1 < text_.size() && text_[i + 1] == '"') {
+          value += '"';
+          ++i;
+          continue;
+        }
+        // Closed: what follows up to the cell's end is kept as it stands.
+        cell = std::move(value);
+        at_ = i + 1;
+        line_ += breaks;
+        quotedCellDone_ = true;
+        return;
+      }
+      if (c == '\n' || (c == '\r' && (i + 1 == text_.size() || text_[i + 1] != '\n'))) ++breaks;
+      value += c;
+    }
+    // Never closed: the quote is a character of the cell, as spreadsheets take it.
+    cell += '"';
+    at_ = begin + 1;
+    quotedCellDone_ = true;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::int64_t line_ = 1;
+  bool quotedCellDone_ = false;
+};
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// Cells up to the last that holds anything.
+std::size_t Filled(const std::vector<std::string>& cells) {
+  std::size_t n = cells.size();
+  while (n > 0 && cells[n - 1].empty()) --n;
+  return n;
+}
+
+// A row number as the grid shows it in its № column.
+bool IsRowNumber(std::string_view cell) {
+  cell = Trimmed(cell);
+  return !cell.empty() && cell.size() <= 10 &&
+         std::all_of(cell.begin(), cell.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+PastedBanks ReadPastedBanks(std::string_view text) {
+  PastedBanks pasted;
+  CsvIssues& problems = pasted.Problems;
+  Rows rows(text);
+  Row row;
+  bool first = true;
+  bool numbered = false;  // the header's first column is the grid's №
+  CsvLayout layout;
+  layout.Columns = 5;
+  for (std::size_t f = 0; f < 5; ++f) layout.ColumnOf[f] = f;
+  bool headed = false;
+  std::string encoded;
+  while (rows.Next(row)) {
+    std::size_t filled = Filled(row.Cells);
+    if (filled == 0) continue;  // an empty line, the trailing one too
+    if (first) {
+      first = false;
+      const bool titled = std::any_of(row.Cells.begin(), row.Cells.end(),
+                                      [](const std::string& c) { return CsvTitleField(c) >= 0; });
+      if (titled) {
+        std::vector<std::string> cells(row.Cells.begin(),
+                                       row.Cells.begin() + static_cast<std::ptrdiff_t>(filled));
+        if (Trimmed(cells[0]) == kNumberTitle) {
+          numbered = true;
+          cells.erase(cells.begin());
+        }
+        const CsvHeader header = ReadHeaderCells(cells);
+        if (!header.Problem.empty()) {
+          problems.Add(row.Line, {}, header.Problem);
+          return pasted;
+        }
+        layout = header.Layout;
+        headed = true;
+        continue;
+      }
+    }
+    std::size_t skip = 0;
+    if (numbered) {
+      skip = 1;
+    } else if (!headed && filled == 6 && IsRowNumber(row.Cells[0])) {
+      skip = 1;  // rows of the grid copied with their №
+    }
+    const std::size_t columns = layout.Columns + skip;
+    if (row.Cells.size() < columns || filled > columns) {
+      const std::size_t n = row.Cells.size() < columns ? row.Cells.size() : filled;
+      problems.Add(row.Line, {},
+                   RussianCount(static_cast<std::int64_t>(n - std::min(n, skip)), "ячейка",
+                                "ячейки", "ячеек") +
+                       ", а нужно " + std::to_string(layout.Columns));
+      continue;
+    }
+    const auto cell = [&](std::size_t field) -> const std::string& {
+      return row.Cells[skip + layout.ColumnOf[field]];
+    };
+    bank_record::Fields bank;
+    for (std::size_t f = 0; f < 3; ++f) {
+      const std::string& value = cell(f);
+      encoded.clear();
+      // Clipboard text comes as UTF-8, but nothing stops a program from
+      // putting other bytes there.
+      const std::size_t stray = FirstNonUtf8(value);
+      const std::size_t at =
+          stray != std::string_view::npos ? stray : EncodeCp1251Exact(value, encoded);
+      if (at != std::string_view::npos) {
+        bank_record::TextFit fit;
+        fit.Problem = stray != std::string_view::npos ? bank_record::TextFit::NotUtf8
+                                                      : bank_record::TextFit::NotInCodePage;
+        fit.At = at;
+        problems.Add(row.Line, bank_fields::kTitles[f],
+                     TextFitMessage(fit, bank_fields::kAreas[f], value));
+      }
+    }
+    const CsvNumber percent = ParseCsvNumber(cell(bank_fields::Percent), CsvNumberField::Percent);
+    const CsvNumber capital = ParseCsvNumber(cell(bank_fields::Capital), CsvNumberField::Capital);
+    if (!percent.Problem.empty())
+      problems.Add(row.Line, bank_fields::kTitles[bank_fields::Percent], percent.Problem);
+    if (!capital.Problem.empty())
+      problems.Add(row.Line, bank_fields::kTitles[bank_fields::Capital], capital.Problem);
+    if (!problems.Empty()) continue;
+    bank.Name = cell(bank_fields::Name);
+    bank.Address = cell(bank_fields::Address);
+    bank.Status = cell(bank_fields::Status);
+    bank.Percent = percent.Value;
+    bank.Capital = capital.Value;
+    pasted.Banks.push_back(std::move(bank));
+  }
+  if (!problems.Empty()) pasted.Banks.clear();
+  return pasted;
+}
+
+std::string PastedProblemsMessage(const PastedBanks& pasted) {
+  const CsvIssues& problems = pasted.Problems;
+  std::string text = "Банки из буфера обмена не добавлены: " +
+                     RussianCount(problems.Count, "ошибка", "ошибки", "ошибок") + ".";
+  const std::size_t shown = std::min(problems.First.size(), kShownInBox);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const CsvIssue& problem = problems.First[i];
+    text += "\nСтрока " + std::to_string(problem.Line);
+    if (!problem.Field.empty()) text += ", " + problem.Field;
+    text += ": " + problem.What;
+  }
+  const std::int64_t rest = problems.Count - static_cast<std::int64_t>(shown);
+  if (rest > 0) text += "\nи ещё " + std::to_string(rest);
+  return text;
+}
