@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Announcer.h"
+#include "AnyRegisterFile.h"
 #include "BankFields.h"
 #include "BankGrid.h"
 #include "BankInput.h"
@@ -19,7 +20,6 @@
 #include "ErrorBox.h"
 #include "FileNameCompleter.h"
 #include "FormLook.h"
-#include "LoadRegisterFile.h"
 #include "MessageBox.h"
 #include "Numbers.h"
 #include "OpenCommand.h"
@@ -57,7 +57,7 @@ QString HighestPercentResult(const BanksStorage& banks) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), loader_(LoadRegisterFile) {
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), loader_(LoadAnyRegisterFile) {
   ui->setupUi(this);
 
   ApplyPixelFonts(this);

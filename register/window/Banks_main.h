@@ -36,7 +36,7 @@ class TForm1 : public QWidget {
   // The register; absent until "Создать" succeeds.
   const BanksStorage* Register() const { return BanksArray.get(); }
 
-  // What "Загрузить" calls to fill the register (LoadRegisterFile unless a
+  // What "Загрузить" calls to fill the register (LoadAnyRegisterFile unless a
   // test puts a slow or failing source in its place); true when the
   // register's banks were replaced.
   using Loader = std::function<bool(BanksStorage&, const std::filesystem::path&, Progress*)>;

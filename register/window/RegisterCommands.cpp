@@ -5,6 +5,7 @@
 #include "CommandTable.h"
 #include "FindCommand.h"
 #include "OpenCommand.h"
+#include "PasteCommand.h"
 #include "RecentFilesMenu.h"
 #include "RegisterContext.h"
 #include "SaveAsCommand.h"
@@ -19,5 +20,6 @@ void AddRegisterCommands(CommandTable& table, const RegisterContext& context) {
   table.Add(kHistory, UndoRedoCommands(context));
   table.Add(kBanks, EditBankCommand(context));
   table.Add(kBanks, RemoveBanksCommand(context));
+  table.Add(kBanks, PasteCommand(context));
   table.Add(kFind, FindCommands(context));
 }

@@ -5,8 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTimer>
@@ -403,6 +405,48 @@ TEST_F(BankEdits, FindDialogTakesF3AndKeepsClearOfTheHit) {
   QTest::keyClick(what, Qt::Key_F3, Qt::ShiftModifier);
   EXPECT_EQ(Grid()->Row(), 3);
   EXPECT_TRUE(dialog->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// Rows copied in this grid or a spreadsheet are added behind the banks after
+// a question, as one step; a refused row adds nothing and says why.
+TEST_F(BankEdits, PasteAddsCopiedRowsAfterTheQuestion) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  Grid()->SetCurrentCell(1, 1);
+  QTest::keyClick(Grid(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(Grid(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(questions_, std::vector<std::string>{"Добавить банки из буфера обмена: 3?"});
+  EXPECT_EQ(Names(), "Вега Альфа Звезда Вега Альфа Звезда");
+  EXPECT_EQ(Grid()->Cells(0, 6), "6");
+  EXPECT_EQ(Heard().back(), "Добавлено банков: 3");
+  Action("Отменить")->trigger();
+  EXPECT_EQ(Names(), "Вега Альфа Звезда");
+
+  // Calc's form: a header, Windows line ends, a trailing empty line.
+  clipboard->setText(
+      "Название\tАдрес\tСтатус\tПроценты\tКапитал\r\nомега\tнабережная\tзао\t3\t1 500\r\n\r\n");
+  yes_ = false;
+  QTest::keyClick(Grid(), Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(questions_.back(), "Добавить банки из буфера обмена: 1?");
+  EXPECT_EQ(Names(), "Вега Альфа Звезда");
+  yes_ = true;
+  QTest::keyClick(Grid(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Names(), "Вега Альфа Звезда Омега");
+  EXPECT_EQ(Grid()->Cells(5, 4), "1500");
+
+  questions_.clear();
+  clipboard->setText("сигма\tул. 1\tзао\t7,5\t100\n");
+  QTest::keyClick(Grid(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(questions_.empty());
+  EXPECT_EQ(messages_.Messages(),
+            (Messages{{"Банки из буфера обмена не добавлены: 1 ошибка.\nСтрока 1, Проценты: "
+                       "«7,5» не целое число: дробная часть не нулевая",
+                       MessageKind::Warning}}));
+  EXPECT_EQ(Names(), "Вега Альфа Звезда Омега");
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#include "PasteCommand.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "Announcer.h"
+#include "ErrorBox.h"
+#include "MessageBox.h"
+#include "PastedBanks.h"
+#include "QuestionBox.h"
+#include "RegisterContext.h"
+#include "RegisterHistory.h"
+#include "RegisterSteps.h"
+#include "Storage.h"
+
+QString PasteQuestion(long long banks) {
+  return QStringLiteral("Добавить банки из буфера обмена: %1?").arg(banks);
+}
+
+namespace {
+
+void PasteBanks(const RegisterContext& context) {
+  BanksStorage* storage = context.Storage();
+  if (!storage) return;
+  const QString text = QGuiApplication::clipboard()->text();
+  if (text.isEmpty()) return;
+  HandleErrors([&] {
+    const PastedBanks pasted = ReadPastedBanks(text.toStdString());
+    if (!pasted.Problems.Empty()) {
+      ShowMessageBox(PastedProblemsMessage(pasted), MessageKind::Warning);
+      return;
+    }
+    const auto count = static_cast<long long>(pasted.Banks.size());
+    if (count == 0 || !AskQuestion(PasteQuestion(count).toStdString())) return;
+    BanksStorage banks(0);
+    banks.Reserve(count);
+    for (const bank_record::Fields& bank : pasted.Banks)
+      banks.Add(bank.Name, bank.Address, bank.Status, bank.Percent, bank.Capital);
+    context.History->Do(AddBanksStep(*storage, std::move(banks)),
+                        QStringLiteral("Вставка банков…"));
+    Announce(context.Window, QStringLiteral("Добавлено банков: %1").arg(count));
+  });
+}
+
+}  // namespace
+
+Command PasteCommand(const RegisterContext& context) {
+  Command paste;
+  paste.Text = QStringLiteral("Вставить");
+  paste.Keys = {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)};
+  paste.KeysReach = Qt::WidgetShortcut;
+  paste.Enabled = [context] { return context.Storage() != nullptr; };
+  paste.Run = [context] { PasteBanks(context); };
+  return paste;
+}
