@@ -348,6 +348,8 @@ class PiecesReading {
     std::size_t expected = headerPos;
     for (std::size_t k = 0; k < count; ++k) {
       crew.WaitFor(k, report);
+      // Once a piece at least, however quickly the helpers read them all.
+      ReportDone();
       PieceResult& piece = pieces[k];
       if (piece.Begin != expected) {
         // A quoted field went on past the cut: read again from its row's end.
