@@ -1,7 +1,11 @@
 #include "TaskCrew.h"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -25,10 +29,41 @@ TaskCrew::~TaskCrew() {
   for (std::thread& helper : helpers_) helper.join();
 }
 
-unsigned TaskCrew::CoreCount() {
+namespace {
+
+// hardware_concurrency() counts the machine's cores even where taskset or a
+// container's cpuset leaves fewer: threads beyond them only take turns.
+unsigned MachineCores() {
+  if (const char* set = std::getenv("LEDGER_CORES")) {
+    char* end = nullptr;
+    const unsigned long cores = std::strtoul(set, &end, 10);
+    if (end != set && *end == '\0' && cores > 0 && cores <= 4096)
+      return static_cast<unsigned>(cores);
+  }
+  cpu_set_t mask;
+  CPU_ZERO(&mask);
+  if (sched_getaffinity(0, sizeof mask, &mask) == 0) {
+    const int allowed = CPU_COUNT(&mask);
+    if (allowed > 0) return static_cast<unsigned>(allowed);
+  }
   const unsigned cores = std::thread::hardware_concurrency();
   return cores > 0 ? cores : 1;
 }
+
+std::atomic<unsigned> setCores{0};
+
+}  // namespace
+
+unsigned TaskCrew::CoreCount() {
+  if (const unsigned cores = setCores.load(std::memory_order_relaxed)) return cores;
+  static const unsigned machine = MachineCores();
+  return machine;
+}
+
+TaskCrew::CoresSetTo::CoresSetTo(unsigned cores)
+    : before_(setCores.exchange(std::max(cores, 1u))) {}
+
+TaskCrew::CoresSetTo::~CoresSetTo() { setCores.store(before_); }
 
 unsigned TaskCrew::OtherCores() { return CoreCount() - 1; }
 

@@ -29,13 +29,27 @@ class TaskCrew {
   TaskCrew(const TaskCrew&) = delete;
   TaskCrew& operator=(const TaskCrew&) = delete;
 
-  // The threads the machine runs at once (at least 1), and one helper per
-  // core beside the caller's.
+  // The cores this process may run on (at least 1): the machine's, fewer
+  // under taskset, or LEDGER_CORES when set to a number (read once); and one
+  // helper per core beside the caller's.
   static unsigned CoreCount();
   static unsigned OtherCores();
   // Helpers for `count` tasks that the caller waits for: none for a single
   // task, which the caller takes itself rather than start a thread for it.
   static unsigned HelpersFor(std::size_t count) { return count > 1 ? OtherCores() : 0; }
+
+  // While one lives, CoreCount() is `cores`: tests show that results do not
+  // depend on it. Not for use while work runs on other threads.
+  class CoresSetTo {
+   public:
+    explicit CoresSetTo(unsigned cores);
+    ~CoresSetTo();
+    CoresSetTo(const CoresSetTo&) = delete;
+    CoresSetTo& operator=(const CoresSetTo&) = delete;
+
+   private:
+    unsigned before_;
+  };
 
   // Returns when `task` is done, running tasks here meanwhile and calling
   // `waiting` every few milliseconds while only helpers work. What the task

@@ -1,9 +1,17 @@
 #include "FocusReports.h"
 
+#include <xcb/xcb.h>
+
 #include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -90,4 +98,89 @@ void ReleaseFocusReportsLater() {
   QTimer::singleShot(0, [ours = hold] {
     if (ours == hold) ReleaseFocusReports();
   });
+}
+
+bool FocusReportsHeld() { return holding; }
+
+namespace {
+
+// Holds the reports when the dialog hides, before the window system moves
+// the focus on.
+class HoldOnHide : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide && watched == parent()) HoldFocusReports();
+    return false;
+  }
+};
+
+// Whether a window manager runs on the X display (one that names itself on
+// the root window, as the EWMH asks); true on other platforms.
+bool WindowManagerRuns() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return true;
+  static const char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, std::strlen(kCheck), kCheck), nullptr),
+      &std::free);
+  if (!atom || atom->atom == XCB_ATOM_NONE) return false;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
+      xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
+                             nullptr),
+      &std::free);
+  return property && xcb_get_property_value_length(property.get()) >= 4;
+}
+
+}  // namespace
+
+void AwaitFocusBack(QWidget* window) {
+  // A window that closed meanwhile (a progress dialog hidden for a notice)
+  // gets no focus: the one it belongs to does.
+  while (window && !window->isVisible())
+    window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+  QPointer<QWidget> w = window;
+  if (!w || QApplication::activeWindow() == w) return;
+  w->activateWindow();
+  if (!WindowManagerRuns()) {
+    // The program set the focus itself: once the display has answered, the
+    // news of it is here.
+    QGuiApplication::sync();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return;
+  }
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (!w || QApplication::activeWindow() == w) loop.quit();
+  });
+  poll.start(5);
+  QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+int ExecWithFocusReports(QDialog& dialog) {
+  QWidget* from = QApplication::activeWindow();
+  ReleaseFocusReports();
+  auto* hold = new HoldOnHide(&dialog);
+  dialog.installEventFilter(hold);
+  QObject::connect(&dialog, &QDialog::finished, hold, [] { HoldFocusReports(); });
+  const int result = dialog.exec();
+  dialog.removeEventFilter(hold);
+  delete hold;
+  AwaitFocusBack(from);
+  ReleaseFocusReportsLater();
+  return result;
+}
+
+void FocusReportsBeforeShow() { ReleaseFocusReports(); }
+
+void FocusReportsAfterClose(QWidget* window) {
+  HoldFocusReports();
+  AwaitFocusBack(window);
+  ReleaseFocusReportsLater();
 }

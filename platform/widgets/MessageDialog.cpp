@@ -1,12 +1,9 @@
 #include "MessageDialog.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 
 #include "FocusReports.h"
 #include "MessageBox.h"
@@ -25,25 +22,6 @@ class CentredMessageBox : public QMessageBox {
     }
   }
 };
-
-// The window system gives the window back the focus on its own time: during
-// the box's last events or after the command has gone on. The command goes
-// on once it has, so that what it does next happens in the same order every
-// time; a window system that never does leaves the command to go on after a
-// second.
-void AwaitActive(QWidget* window) {
-  QPointer<QWidget> w = window;
-  if (!w || QApplication::activeWindow() == w) return;
-  w->activateWindow();
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (!w || QApplication::activeWindow() == w) loop.quit();
-  });
-  poll.start(5);
-  QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
 
 }  // namespace
 
@@ -72,14 +50,9 @@ void InstallMessageDialogs(const QString& applicationTitle) {
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
-    QWidget* from = QApplication::activeWindow();
-    ReleaseFocusReports();
     // From the answer on, before the window can have the focus back: a
     // button (Enter, Escape, a click) or the window's close button.
     QObject::connect(&box, &QMessageBox::buttonClicked, [] { HoldFocusReports(); });
-    QObject::connect(&box, &QDialog::finished, [] { HoldFocusReports(); });
-    box.exec();
-    AwaitActive(from);
-    ReleaseFocusReportsLater();
+    ExecWithFocusReports(box);
   });
 }

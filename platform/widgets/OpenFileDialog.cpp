@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <utility>
 
+#include "FocusReports.h"
+
 namespace {
 
 std::optional<QString> RealDialog(QWidget* parent, const QString& caption, const QString& folder,
@@ -14,7 +16,8 @@ std::optional<QString> RealDialog(QWidget* parent, const QString& caption, const
   // Qt's own dialog speaks the programs' Russian whatever the desktop's
   // language; a native one would follow the desktop.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (ExecWithFocusReports(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
   return dialog.selectedFiles().front();
 }
 

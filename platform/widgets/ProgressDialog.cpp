@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "FocusReports.h"
+
 namespace {
 
 std::chrono::milliseconds& Delay() {
@@ -28,14 +30,20 @@ ProgressDialog::ProgressDialog(QWidget* window, QString text)
   // as it does without one.
   previous_ = SetMessageBoxHandler([this](const std::string& message, MessageKind kind) {
     noticeShown_ = true;
-    if (dialog_) dialog_->hide();
+    if (dialog_ && dialog_->isVisible()) {
+      dialog_->hide();
+      FocusReportsAfterClose(window_);
+    }
     previous_(message, kind);
   });
 }
 
 ProgressDialog::~ProgressDialog() {
   SetMessageBoxHandler(std::move(previous_));
+  const bool shown = dialog_ && dialog_->isVisible();
+  if (shown) dialog_->hide();
   delete dialog_;
+  if (shown) FocusReportsAfterClose(window_);
 }
 
 std::chrono::milliseconds ProgressDialog::SetDelay(std::chrono::milliseconds delay) {
@@ -66,6 +74,7 @@ void ProgressDialog::Show() {
   dialog_->setMinimumDuration(0);
   if (window_) dialog_->setWindowTitle(window_->window()->windowTitle());
   QObject::connect(dialog_, &QProgressDialog::canceled, [this] { cancelled_ = true; });
+  FocusReportsBeforeShow();
   dialog_->show();
 }
 

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "FocusReports.h"
 #include "QuestionBox.h"
 
 namespace {
@@ -15,6 +16,8 @@ void Prepare(QMessageBox& box, const std::string& text) {
   box.setText(QString::fromStdString(text));
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
+  // From the answer on, before the window can have the focus back.
+  QObject::connect(&box, &QMessageBox::buttonClicked, [] { HoldFocusReports(); });
 }
 
 }  // namespace
@@ -27,7 +30,7 @@ void InstallQuestionDialog() {
     QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
-    box.exec();
+    ExecWithFocusReports(box);
     return box.clickedButton() == yes;
   });
   SetYesNoCancelHandler([](const std::string& text) {
@@ -39,7 +42,7 @@ void InstallQuestionDialog() {
     box.setDefaultButton(yes);
     // Escape and the box's own close button stay, changing nothing.
     box.setEscapeButton(cancel);
-    box.exec();
+    ExecWithFocusReports(box);
     if (box.clickedButton() == yes) return Answer::Yes;
     if (box.clickedButton() == no) return Answer::No;
     return Answer::Cancel;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "FocusReports.h"
+
 namespace {
 
 // "CSV (*.csv)" gives "csv".
@@ -27,7 +29,8 @@ std::optional<SaveFileChoice> RealDialog(QWidget* parent, const QString& caption
                    [&dialog](const QString& type) { dialog.setDefaultSuffix(SuffixOf(type)); });
   // Russian whatever the desktop's language, and the same dialog as "Открыть…".
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  const bool accepted =
+      ExecWithFocusReports(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   if (!accepted) return std::nullopt;
   return SaveFileChoice{
       dialog.selectedFiles().front(),

@@ -313,6 +313,17 @@ std::optional<std::string> MixedEncodings(std::string_view bytes, CsvEncoding en
          "кодировке";
 }
 
+// Helpers for reading `count` pieces, while the caller only puts the pieces
+// together: a caller that read pieces as well held the putting together up.
+// That takes about a quarter of a load's work: on four cores or more it
+// fills the caller's core, and a helper runs on each of the others; on
+// fewer it leaves the caller time, and a helper runs on every core.
+unsigned ReadingHelpers(std::size_t count) {
+  if (count < 2) return 0;
+  const unsigned cores = TaskCrew::CoreCount();
+  return cores >= 4 ? cores - 1 : cores;
+}
+
 // The pieces of a text read on every core and put together in file order.
 // A piece other than the first starts where a row would begin if no quoted
 // field spanned the cut; when the piece before it ends elsewhere, its
@@ -340,16 +351,15 @@ class PiecesReading {
         [&](std::size_t k) {
           ReadPiece(k == 0, starts[k], starts[k + 1], k == 0 ? blankLines : 0, pieces[k], &crew);
         },
-        TaskCrew::HelpersFor(count), 12);
+        ReadingHelpers(count), 12);
     const auto report = [&] { ReportDone(); };
 
     std::int64_t lineBase = 0;
     std::int64_t lastRowLine = 0;
     std::size_t expected = headerPos;
     for (std::size_t k = 0; k < count; ++k) {
-      crew.WaitFor(k, report);
-      // Helpers may have read the piece before the first wait: each piece
-      // taken is still a chance to stop.
+      crew.WatchFor(k, report);
+      // Once a piece at least, however quickly the helpers read them all.
       ReportDone();
       PieceResult& piece = pieces[k];
       if (piece.Begin != expected) {

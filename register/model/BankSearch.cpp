@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "Progress.h"
+#include "SharedWork.h"
 #include "Storage.h"
+#include "TaskCrew.h"
 #include "Text.h"
 #include "TextScan.h"
 
@@ -138,16 +143,25 @@ class Matcher {
     };
     const BytePattern utf8(utf8_, upper(utf8_, true));
     const BytePattern cp1251(cp1251_, upper(cp1251_, false));
-    // In pieces that overlap by the needle, reporting between them.
-    constexpr std::size_t kPiece = std::size_t{8} << 20;
+    // In pieces that overlap by the needle, on every core; the first piece
+    // found in ends the search.
+    constexpr std::int64_t kPiece = std::int64_t{8} << 20;
     const std::size_t overlap = std::max(utf8_.size(), cp1251_.size());
-    for (std::size_t at = 0; at < all.size(); at += kPiece) {
-      const std::string_view piece = all.substr(at, kPiece + overlap);
-      if (utf8.FoundIn(piece) || (cp1251Fits_ && cp1251.FoundIn(piece))) return true;
-      ReportProgress(progress, static_cast<std::int64_t>(at),
-                     static_cast<std::int64_t>(all.size()));
-    }
-    return false;
+    SharedWork work;
+    work.Total = static_cast<std::int64_t>(all.size());
+    std::atomic<bool> found{false};
+    const int shares = SharesFor(work.Total, kPiece);
+    RunShares(shares, work, progress, [&](int share) {
+      const auto [first, last] = ShareOf(work.Total, share, shares);
+      for (std::int64_t at = first; at < last && !found && !work.Stopped(); at += kPiece) {
+        const std::int64_t size = std::min(kPiece, last - at);
+        const std::string_view piece =
+            all.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(size) + overlap);
+        if (utf8.FoundIn(piece) || (cp1251Fits_ && cp1251.FoundIn(piece))) found = true;
+        work.Add(size);
+      }
+    });
+    return found;
   }
 
   bool Text(std::string_view stored, bool utf8) {
@@ -210,38 +224,74 @@ CellFound FindCell(const BanksStorage& storage, std::int32_t banks, const CellSe
   Matcher matcher(search);
   const int firstField = search.Field < 0 ? 0 : search.Field;
   const int lastField = search.Field < 0 ? 4 : search.Field;
-  // Fields lo..hi of a bank, in the search's direction.
-  const auto bank = [&](std::int32_t i, int lo, int hi) -> bool {
+  // The first of fields lo..hi of a bank that matches, in the search's
+  // direction.
+  const auto fieldIn = [&](Matcher& m, std::int32_t i, int lo, int hi) -> int {
     lo = std::max(lo, firstField);
     hi = std::min(hi, lastField);
-    if (lo > hi) return false;
+    if (lo > hi) return -1;
     const BankView view = storage.Item(i);
     for (int k = 0; k <= hi - lo; ++k) {
       const int field = down ? lo + k : hi - k;
-      if (matcher.Field(view, field)) {
-        found.Hit = BankCell{i, field};
-        return true;
-      }
+      if (m.Field(view, field)) return field;
     }
-    return false;
+    return -1;
+  };
+  const auto bank = [&](std::int32_t i, int lo, int hi) -> bool {
+    const int field = fieldIn(matcher, i, lo, hi);
+    if (field >= 0) found.Hit = BankCell{i, field};
+    return field >= 0;
   };
   const std::int64_t total = banks + 1;
   std::int64_t done = 0;
   // Near hits are found bank by bank at once; past them one scan of all the
-  // texts tells whether any bank can match at all.
-  bool hopeless = false;
+  // texts tells whether any bank can match at all, and when one may, the
+  // rest is searched in blocks on every core, the first block with a hit
+  // giving it, so that it is the same hit whatever the number of cores.
+  bool checked = false, maybe = true;
   const auto run = [&](std::int32_t first, std::int32_t count) -> bool {
-    for (std::int32_t k = 0; k < count && !hopeless; ++k) {
-      if (done == kScanFirst) {
-        hopeless = !matcher.MaybeAnywhere(storage, progress);
-        ReportProgress(progress, done, total);
-        if (hopeless) return false;
-      }
+    std::int32_t k = 0;
+    for (; k < count && done < kScanFirst; ++k, ++done) {
       const std::int32_t i = down ? first + k : first - k;
       // After a sort the banks' texts lie anywhere: asked for ahead.
       storage.Prefetch(down ? i + 32 : i - 32);
       if (bank(i, 0, 4)) return true;
-      if (++done % kBlock == 0) ReportProgress(progress, done, total);
+    }
+    if (k == count) return false;
+    if (!checked) {
+      checked = true;
+      maybe = matcher.MaybeAnywhere(storage, progress);
+      ReportProgress(progress, done, total);
+    }
+    if (!maybe) return false;
+    const std::int32_t rest = count - k;
+    const std::size_t blocks = static_cast<std::size_t>((rest + kBlock - 1) / kBlock);
+    std::vector<std::pair<std::int32_t, int>> hits(blocks, {-1, -1});
+    TaskCrew crew(
+        blocks,
+        [&](std::size_t b) {
+          Matcher own(search);
+          const std::int32_t from = k + static_cast<std::int32_t>(b) * kBlock;
+          const std::int32_t to = std::min(count, from + kBlock);
+          for (std::int32_t j = from; j < to; ++j) {
+            const std::int32_t i = down ? first + j : first - j;
+            storage.Prefetch(down ? i + 32 : i - 32);
+            const int field = fieldIn(own, i, 0, 4);
+            if (field >= 0) {
+              hits[b] = {i, field};
+              return;
+            }
+          }
+        },
+        TaskCrew::HelpersFor(blocks), 4 * std::size_t{TaskCrew::CoreCount()});
+    for (std::size_t b = 0; b < blocks; ++b) {
+      crew.WaitFor(b, [&] { ReportProgress(progress, done, total); });
+      if (hits[b].first >= 0) {
+        found.Hit = BankCell{hits[b].first, hits[b].second};
+        return true;
+      }
+      done += std::min<std::int64_t>(kBlock, rest - static_cast<std::int64_t>(b) * kBlock);
+      ReportProgress(progress, done, total);
     }
     return false;
   };

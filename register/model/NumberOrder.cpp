@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Progress.h"
+#include "SharedWork.h"
 #include "StableOrder.h"
 #include "Storage.h"
 
@@ -18,22 +19,21 @@ struct Keyed {
 
 }  // namespace
 
-PackedOrder BanksStorage::NumberOrder(Number number, bool descending, Progress* progress,
-                                      PageArray<Entry>* room) const {
+namespace {
+
+// Below this many banks one core orders them: a few milliseconds of work,
+// where starting the helpers and merging their counts gain little, and the
+// progress goes in steps of the work itself.
+constexpr std::int32_t kSharedFrom = std::int32_t{1} << 21;
+
+template <class Field>
+PackedOrder OneCoreOrder(const BanksStorage::Entry* entries, std::size_t n, Field field,
+                         std::uint32_t flip, Progress* progress, PageArray<Keyed>& scratch) {
   constexpr std::size_t kBlock = stable_order::kBlock;
-  const auto n = static_cast<std::size_t>(count_);
-  const std::int64_t total = stable_order::Steps(count_) + 2 * std::int64_t{count_};
-  const std::int32_t Entry::*const field =
-      number == Number::Capital ? &Entry::Capital : &Entry::Percent;
-  // The sign bit flipped maps signed order to unsigned; the other bits
-  // flipped as well make it descending.
-  const std::uint32_t flip = descending ? 0x7FFFFFFFu : 0x80000000u;
-  // The items, then the same sorted: one array, handed on to Reorder at the
-  // end, as fresh memory costs the kernel's clearing of every page.
-  PageArray<Keyed> work;
-  Keyed* const items = work.extend(2 * n);
+  const std::int64_t total =
+      stable_order::Steps(static_cast<std::int64_t>(n)) + 2 * static_cast<std::int64_t>(n);
+  Keyed* const items = scratch.extend(2 * n);
   Keyed* const sorted = items + n;
-  const Entry* const entries = entries_.data();
   for (std::size_t start = 0; start < n; start += kBlock) {
     ReportProgress(progress, static_cast<std::int64_t>(start), total);
     const std::size_t stop = std::min(n, start + kBlock);
@@ -53,6 +53,55 @@ PackedOrder BanksStorage::NumberOrder(Number number, bool descending, Progress* 
       for (std::size_t i = start; i < stop; ++i) writer.Add(sorted[i].Place);
     }
   }
-  if (room) *room = std::move(work).Recast<Entry>();
+  return order;
+}
+
+}  // namespace
+
+PackedOrder BanksStorage::NumberOrder(Number number, bool descending, Progress* progress,
+                                      PageArray<Entry>* room) const {
+  const auto n = static_cast<std::size_t>(count_);
+  if (count_ < kSharedFrom) {
+    const std::uint32_t flip = descending ? 0x7FFFFFFFu : 0x80000000u;
+    PageArray<Keyed> scratch;
+    PackedOrder order = OneCoreOrder(entries_.data(), n,
+                                     number == Number::Capital ? &Entry::Capital : &Entry::Percent,
+                                     flip, progress, scratch);
+    if (room) *room = std::move(scratch).Recast<Entry>();
+    return order;
+  }
+  SharedWork work;
+  work.Total = stable_order::Steps(count_) + 2 * std::int64_t{count_};
+  const std::int32_t Entry::*const field =
+      number == Number::Capital ? &Entry::Capital : &Entry::Percent;
+  // The sign bit flipped maps signed order to unsigned; the other bits
+  // flipped as well make it descending.
+  const std::uint32_t flip = descending ? 0x7FFFFFFFu : 0x80000000u;
+  // The items, then the same sorted: one array, handed on to Reorder at the
+  // end, as fresh memory costs the kernel's clearing of every page.
+  PageArray<Keyed> scratch;
+  Keyed* const items = scratch.extend(2 * n);
+  Keyed* const sorted = items + n;
+  const Entry* const entries = entries_.data();
+  const int shares = SharesFor(count_, stable_order::detail::kShareItems);
+  RunShares(shares, work, progress, [&](int share) {
+    const auto [first, last] = ShareOf(count_, share, shares);
+    for (std::int64_t start = first; start < last && !work.Stopped();
+         start += stable_order::kBlock) {
+      const std::int64_t stop = std::min<std::int64_t>(last, start + stable_order::kBlock);
+      for (std::int64_t i = start; i < stop; ++i)
+        items[i] = Keyed{static_cast<std::uint32_t>(entries[i].*field) ^ flip,
+                         static_cast<std::int32_t>(i)};
+      work.Add(stop - start);
+    }
+  });
+  std::int64_t done = work.Done;
+  stable_order::SharedSortInto(
+      items, n, sorted, [](const Keyed& k) { return k.Key; }, progress, done, work.Total);
+  work.Done = done;
+  PackedOrder order(n);
+  stable_order::SharedWrite(
+      order, n, [&](std::size_t i) { return sorted[i].Place; }, work, progress);
+  if (room) *room = std::move(scratch).Recast<Entry>();
   return order;
 }

@@ -33,14 +33,20 @@ class PackedOrder {
   class Writer {
    public:
     explicit Writer(PackedOrder& order) : out_(order.bytes_.data()), bits_(order.bits_) {}
+    // From value `first` on, a multiple of 32: writers of separate stretches
+    // so placed touch no byte of each other's and may run at once.
+    Writer(PackedOrder& order, std::size_t first)
+        : out_(order.bytes_.data() + first / 8 * order.bits_), bits_(order.bits_) {}
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
-    ~Writer() { Store(out_, word_); }
+    ~Writer() {
+      if (filled_ > 0) Store(out_, word_);
+    }
     void Add(std::int32_t value) {
       word_ |= static_cast<std::uint64_t>(value) << filled_;
       filled_ += bits_;
       if (filled_ >= 32) {
-        Store(out_, word_);
+        Store4(out_, static_cast<std::uint32_t>(word_));
         out_ += 4;
         word_ >>= 32;
         filled_ -= 32;
@@ -64,6 +70,13 @@ class PackedOrder {
       for (int k = 0; k < 8; ++k) word |= std::uint64_t{p[k]} << (8 * k);
     }
     return word;
+  }
+  static void Store4(unsigned char* p, std::uint32_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p, &word, sizeof word);
+    } else {
+      for (int k = 0; k < 4; ++k) p[k] = static_cast<unsigned char>(word >> (8 * k));
+    }
   }
   static void Store(unsigned char* p, std::uint64_t word) {
     if constexpr (std::endian::native == std::endian::little) {

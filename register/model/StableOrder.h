@@ -14,8 +14,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <atomic>
+#include <vector>
+
+#include "PackedOrder.h"
 #include "PageArray.h"
 #include "Progress.h"
+#include "SharedWork.h"
 
 namespace stable_order {
 
@@ -155,6 +160,196 @@ void StableSortInto(const T* in, std::size_t n, T* target, Key key, Progress* pr
                [&](std::size_t s, std::size_t e) { std::copy(from + s, from + e, items + s); });
     }
   }
+}
+
+namespace detail {
+
+// Items per share at least: below that a thread costs more than it saves.
+inline constexpr std::int64_t kShareItems = std::int64_t{1} << 16;
+
+// Counts of each byte value in [first, last), for the bytes below `bytes`.
+template <class T, class Key>
+void CountBytes(const T* items, std::size_t first, std::size_t last, int bytes, Key key,
+                Counts& counts, SharedWork& work) {
+  for (std::size_t start = first; start < last && !work.Stopped(); start += kBlock) {
+    const std::size_t end = std::min(last, start + kBlock);
+    for (std::size_t i = start; i < end; ++i) {
+      const std::uint32_t k = key(items[i]);
+      for (int d = 0; d < bytes; ++d) ++counts[d][Byte(k, d)];
+    }
+    work.Add(static_cast<std::int64_t>(end - start));
+  }
+}
+
+// One stable sweep by byte d of `from` into `to`, both of n items, on every
+// core: each share spreads its part of `from` behind the earlier shares'
+// items of the same byte value.
+template <class T, class Key>
+void SharedSpread(const T* from, T* to, std::size_t n, int d, Key key, SharedWork& work,
+                  Progress* progress) {
+  const int shares = SharesFor(static_cast<std::int64_t>(n), kShareItems);
+  std::vector<std::array<std::size_t, 256>> next(static_cast<std::size_t>(shares));
+  RunShares(shares, work, progress, [&](int share) {
+    const auto [first, last] = ShareOf(static_cast<std::int64_t>(n), share, shares);
+    std::array<std::size_t, 256>& counts = next[static_cast<std::size_t>(share)];
+    counts.fill(0);
+    for (auto i = static_cast<std::size_t>(first); i < static_cast<std::size_t>(last); ++i)
+      ++counts[Byte(key(from[i]), d)];
+  });
+  std::size_t sum = 0;
+  for (int v = 0; v < 256; ++v) {
+    for (auto& counts : next) {
+      const std::size_t c = counts[v];
+      counts[v] = sum;
+      sum += c;
+    }
+  }
+  RunShares(shares, work, progress, [&](int share) {
+    const auto [first, last] = ShareOf(static_cast<std::int64_t>(n), share, shares);
+    std::array<std::size_t, 256>& at = next[static_cast<std::size_t>(share)];
+    for (auto start = static_cast<std::size_t>(first);
+         start < static_cast<std::size_t>(last) && !work.Stopped(); start += kBlock) {
+      const std::size_t end = std::min(static_cast<std::size_t>(last), start + kBlock);
+      for (std::size_t i = start; i < end; ++i) to[at[Byte(key(from[i]), d)]++] = from[i];
+      work.Add(static_cast<std::int64_t>(end - start));
+    }
+  });
+}
+
+// Sorts a group of items that agree above byte `top` by its lower bytes,
+// least significant first, using `spare` (room for as many) and ending in
+// `items`. `counts` are the group's counts per byte.
+template <class T, class Key>
+void SortGroup(T* items, T* spare, std::size_t size, int top, const Counts& counts, Key key,
+               SharedWork& work) {
+  T* from = items;
+  T* to = spare;
+  for (int d = 0; d < top && !work.Stopped(); ++d) {
+    if (counts[d][Byte(key(items[0]), d)] == size) continue;
+    std::array<std::size_t, 256> next;
+    std::size_t sum = 0;
+    for (int v = 0; v < 256; ++v) {
+      next[v] = sum;
+      sum += counts[d][v];
+    }
+    for (std::size_t start = 0; start < size && !work.Stopped(); start += kBlock) {
+      const std::size_t end = std::min(size, start + kBlock);
+      for (std::size_t i = start; i < end; ++i) to[next[Byte(key(from[i]), d)]++] = from[i];
+      work.Add(static_cast<std::int64_t>(end - start));
+    }
+    std::swap(from, to);
+  }
+  if (from != items) std::copy(from, from + size, items);
+}
+
+}  // namespace detail
+
+// StableSortInto on every core, for input that is not needed afterwards:
+// `in` serves as the spare room (no other memory than a few counts is
+// taken) and is left in no particular state. The order is the same as
+// StableSortInto's, whatever the number of cores.
+template <class T, class Key>
+void SharedSortInto(T* in, std::size_t n, T* target, Key key, Progress* progress,
+                    std::int64_t& done, std::int64_t total) {
+  using namespace detail;
+  SharedWork work;
+  work.Done = done;
+  work.Total = total;
+  const auto count = static_cast<std::int64_t>(n);
+  // Counting, and touching the fresh output meanwhile, in shares.
+  const int shares = SharesFor(count, kShareItems);
+  std::vector<Counts> parts(static_cast<std::size_t>(shares));
+  RunShares(shares, work, progress, [&](int share) {
+    const auto [first, last] = ShareOf(count, share, shares);
+    parts[static_cast<std::size_t>(share)] = Counts{};
+    CountBytes(in, static_cast<std::size_t>(first), static_cast<std::size_t>(last), 4, key,
+               parts[static_cast<std::size_t>(share)], work);
+    constexpr std::size_t kPage = 4096;
+    char* const begin = reinterpret_cast<char*>(target + first);
+    char* const end = reinterpret_cast<char*>(target + last);
+    for (char* p = begin; p < end && !work.Stopped(); p += kPage)
+      *static_cast<volatile char*>(p) = 0;
+    work.Add(last - first);
+  });
+  Counts counts{};
+  for (const Counts& part : parts)
+    for (int d = 0; d < 4; ++d)
+      for (int v = 0; v < 256; ++v) counts[d][v] += part[d][v];
+  int top = -1;
+  for (int d = 0; d < 4; ++d) {
+    if (n > 0 && counts[d][Byte(key(in[0]), d)] != n) top = d;
+  }
+  if (top < 0) {
+    RunShares(shares, work, progress, [&](int share) {
+      const auto [first, last] = ShareOf(count, share, shares);
+      std::copy(in + first, in + last, target + first);
+      work.Add(last - first);
+    });
+    done = work.Done;
+    return;
+  }
+  SharedSpread(in, target, n, top, key, work, progress);
+  if (top > 0) {
+    // Each group in the target, its spare room in the same place of `in`.
+    // Large groups are sorted one by one on every core; the rest a whole
+    // group to a core.
+    std::array<std::size_t, 257> start{};
+    for (int g = 0; g < 256; ++g) start[g + 1] = start[g] + counts[top][g];
+    const std::size_t large = std::max<std::size_t>(static_cast<std::size_t>(kShareItems),
+                                                    n / (2 * static_cast<std::size_t>(shares)));
+    for (int g = 0; g < 256; ++g) {
+      const std::size_t size = start[g + 1] - start[g];
+      if (size < large || shares == 1) continue;
+      T* items = target + start[g];
+      T* spare = in + start[g];
+      T* from = items;
+      T* to = spare;
+      for (int d = 0; d < top; ++d) {
+        SharedSpread(from, to, size, d, key, work, progress);
+        std::swap(from, to);
+      }
+      if (from != items) {
+        RunShares(shares, work, progress, [&](int share) {
+          const auto [first, last] = ShareOf(static_cast<std::int64_t>(size), share, shares);
+          std::copy(from + first, from + last, items + first);
+        });
+      }
+    }
+    std::atomic<int> nextGroup{0};
+    RunShares(shares, work, progress, [&](int) {
+      for (int g = nextGroup++; g < 256 && !work.Stopped(); g = nextGroup++) {
+        const std::size_t size = start[g + 1] - start[g];
+        if (size < 2 || (size >= large && shares > 1)) continue;
+        T* items = target + start[g];
+        Counts local{};
+        CountBytes(items, 0, size, top, key, local, work);
+        SortGroup(items, in + start[g], size, top, local, key, work);
+      }
+    });
+  }
+  done = work.Done;
+  ReportProgress(progress, done, total);
+}
+
+// Fills `order` (of n values) with value(i) for i from 0 to n - 1 on every
+// core, adding each block's items to `work`.
+template <class Value>
+void SharedWrite(PackedOrder& order, std::size_t n, Value value, SharedWork& work,
+                 Progress* progress) {
+  // Stretches of whole 32-value words, so that no two share a byte.
+  const std::size_t words = (n + 31) / 32;
+  const int shares = SharesFor(static_cast<std::int64_t>(n), detail::kShareItems);
+  RunShares(shares, work, progress, [&](int share) {
+    const auto [first, last] = ShareOf(static_cast<std::int64_t>(words), share, shares);
+    const std::size_t begin = static_cast<std::size_t>(first) * 32;
+    const std::size_t end = std::min(n, static_cast<std::size_t>(last) * 32);
+    PackedOrder::Writer writer(order, begin);
+    for (std::size_t start = begin; start < end && !work.Stopped(); start += kBlock) {
+      const std::size_t stop = std::min(end, start + kBlock);
+      for (std::size_t i = start; i < stop; ++i) writer.Add(value(i));
+      work.Add(static_cast<std::int64_t>(stop - start));
+    }
+  });
 }
 
 // The same appended to `out`.

@@ -1,17 +1,18 @@
 #include "ColumnSort.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
-#include "BothCores.h"
 #include "CollationKeys.h"
 #include "DistinctTexts.h"
 #include "PageArray.h"
 #include "Progress.h"
+#include "SharedWork.h"
 #include "StableOrder.h"
 #include "Storage.h"
-#include "TaskCrew.h"
 
 namespace {
 
@@ -42,11 +43,6 @@ bool IsText(SortColumn column) {
          column == SortColumn::Status;
 }
 
-// The range of `share` of `shares` over n items.
-std::pair<std::int64_t, std::int64_t> ShareOf(std::int64_t n, int share, int shares) {
-  return {n * share / shares, n * (share + 1) / shares};
-}
-
 // The key of one distinct text, with its first eight bytes in order as a
 // number: most comparisons end there.
 struct KeyRef {
@@ -74,16 +70,123 @@ std::uint64_t HeadOf(const char* key) {
   return head;
 }
 
+// Banks per share at least: below that a thread costs more than it saves.
+constexpr std::int64_t kShareBanks = std::int64_t{1} << 15;
+
+// The table, of `parts`, that holds a text of this hash: by the hash's top
+// bits, as the tables place texts by the low ones.
+std::size_t PartOf(std::uint64_t hash, int parts) {
+  return static_cast<std::size_t>((hash >> 40) * static_cast<std::uint64_t>(parts) >> 24);
+}
+
+// Ranks of the distinct texts (keyed[id] for text id) by their keys, texts
+// of equal keys sharing one, 0 for the first: a sample sort, each core
+// sorting a stretch of keys that no other holds.
+std::uint32_t RankKeys(std::vector<KeyRef>& keyed, std::vector<std::uint32_t>& rank,
+                       SharedWork& work, Progress* progress) {
+  const auto distinct = static_cast<std::int64_t>(keyed.size());
+  const int shares = SharesFor(distinct, kShareBanks);
+  if (shares == 1) {
+    std::uint32_t r = 0;
+    RunShares(1, work, progress, [&](int) {
+      std::sort(keyed.begin(), keyed.end(), Before);
+      for (std::size_t k = 0; k < keyed.size(); ++k) {
+        if (k > 0 && !Same(keyed[k - 1], keyed[k])) ++r;
+        rank[keyed[k].Id] = r;
+      }
+    });
+    return r;
+  }
+  // Splitters from a sample: equal keys always fall into one bucket.
+  const int buckets = shares * 4;
+  constexpr int kSamples = 32;
+  std::vector<KeyRef> sample;
+  for (std::int64_t k = 0; k < std::int64_t{buckets} * kSamples; ++k)
+    sample.push_back(keyed[static_cast<std::size_t>(k * distinct / (buckets * kSamples))]);
+  std::sort(sample.begin(), sample.end(), Before);
+  std::vector<KeyRef> splitters;
+  for (int b = 1; b < buckets; ++b)
+    splitters.push_back(sample[static_cast<std::size_t>(b * kSamples)]);
+  const auto bucketOf = [&](const KeyRef& key) {
+    return static_cast<std::uint16_t>(
+        std::upper_bound(splitters.begin(), splitters.end(), key, Before) - splitters.begin());
+  };
+  std::vector<std::uint16_t> bucket(keyed.size());
+  std::vector<std::vector<std::size_t>> at(static_cast<std::size_t>(shares),
+                                           std::vector<std::size_t>(buckets, 0));
+  RunShares(shares, work, progress, [&](int share) {
+    const auto [begin, end] = ShareOf(distinct, share, shares);
+    std::vector<std::size_t>& counts = at[static_cast<std::size_t>(share)];
+    for (std::int64_t k = begin; k < end; ++k) {
+      const std::uint16_t b = bucketOf(keyed[static_cast<std::size_t>(k)]);
+      bucket[static_cast<std::size_t>(k)] = b;
+      ++counts[b];
+    }
+  });
+  std::vector<std::size_t> first(static_cast<std::size_t>(buckets) + 1, 0);
+  std::size_t sum = 0;
+  for (int b = 0; b < buckets; ++b) {
+    first[static_cast<std::size_t>(b)] = sum;
+    for (auto& counts : at) {
+      const std::size_t c = counts[static_cast<std::size_t>(b)];
+      counts[static_cast<std::size_t>(b)] = sum;
+      sum += c;
+    }
+  }
+  first[static_cast<std::size_t>(buckets)] = sum;
+  std::vector<KeyRef> spread(keyed.size());
+  RunShares(shares, work, progress, [&](int share) {
+    const auto [begin, end] = ShareOf(distinct, share, shares);
+    std::vector<std::size_t>& next = at[static_cast<std::size_t>(share)];
+    for (std::int64_t k = begin; k < end; ++k)
+      spread[next[bucket[static_cast<std::size_t>(k)]]++] = keyed[static_cast<std::size_t>(k)];
+  });
+  // Each bucket sorted and its distinct keys counted, then ranked from the
+  // count before it.
+  std::vector<std::uint32_t> groups(static_cast<std::size_t>(buckets), 0);
+  std::atomic<int> next{0};
+  RunShares(shares, work, progress, [&](int) {
+    for (int b = next++; b < buckets && !work.Stopped(); b = next++) {
+      const auto from = spread.begin() + static_cast<std::ptrdiff_t>(first[b]);
+      const auto to = spread.begin() + static_cast<std::ptrdiff_t>(first[b + 1]);
+      std::sort(from, to, Before);
+      std::uint32_t count = 0;
+      for (auto it = from; it != to; ++it)
+        if (it == from || !Same(*(it - 1), *it)) ++count;
+      groups[static_cast<std::size_t>(b)] = count;
+    }
+  });
+  std::vector<std::uint32_t> base(static_cast<std::size_t>(buckets), 0);
+  std::uint32_t total = 0;
+  for (int b = 0; b < buckets; ++b) {
+    base[static_cast<std::size_t>(b)] = total;
+    total += groups[static_cast<std::size_t>(b)];
+  }
+  next = 0;
+  RunShares(shares, work, progress, [&](int) {
+    for (int b = next++; b < buckets && !work.Stopped(); b = next++) {
+      std::uint32_t r = base[static_cast<std::size_t>(b)];
+      for (std::size_t k = first[b]; k < first[b + 1]; ++k) {
+        if (k > first[b] && !Same(spread[k - 1], spread[k])) ++r;
+        rank[spread[k].Id] = r;
+      }
+    }
+  });
+  return total - 1;
+}
+
 // Gives every bank (items[k].Key) the rank of its text among the distinct
 // texts, texts equal by the collation sharing one, reversed when
-// descending. Each share gathers the distinct texts of its banks, the first
-// share's table then takes in the others', and the shares share the keys'
-// computation and their sorting. With `atOffsets`, items[k] holds where a
-// bank's texts lie (Key) and its position; without, item k is bank k.
-// Reports work.Done from `base` up to base + 3n.
+// descending: the same ranks whatever the number of cores. Each share
+// gathers the distinct texts of its banks; tables split by the texts' hash
+// then take in all the shares' texts, one core each, and compute their
+// keys. With `atOffsets`, items[k] holds where a bank's texts lie (Key) and
+// its position; without, item k is bank k. Reports work.Done from `base`
+// up to base + 3n.
 void RankTexts(const BanksStorage& banks, SortColumn column, bool descending, Keyed* items,
-               std::int32_t n, bool atOffsets, int shares, SharedWork& work, std::int64_t base,
+               std::int32_t n, bool atOffsets, SharedWork& work, std::int64_t base,
                Progress* progress) {
+  const int shares = SharesFor(n, kShareBanks);
   std::vector<DistinctTexts> tables(static_cast<std::size_t>(shares));
   RunShares(shares, work, progress, [&](int share) {
     const auto [begin, end] = ShareOf(n, share, shares);
@@ -108,73 +211,77 @@ void RankTexts(const BanksStorage& banks, SortColumn column, bool descending, Ke
     }
   });
 
-  // The numbers of the other shares' texts in the first table.
-  DistinctTexts& all = tables[0];
+  // Every share's texts in the table of their hash, the shares in order.
+  const int parts = shares;
+  std::vector<DistinctTexts> all(static_cast<std::size_t>(parts));
   std::vector<std::vector<std::uint32_t>> renumber(static_cast<std::size_t>(shares));
-  RunShares(1, work, progress, [&](int) {
-    for (int share = 1; share < shares && !work.Stopped(); ++share) {
+  for (int share = 0; share < shares; ++share)
+    renumber[static_cast<std::size_t>(share)].resize(
+        tables[static_cast<std::size_t>(share)].Count());
+  RunShares(parts, work, progress, [&](int part) {
+    DistinctTexts& into = all[static_cast<std::size_t>(part)];
+    for (int share = 0; share < shares && !work.Stopped(); ++share) {
       const DistinctTexts& table = tables[static_cast<std::size_t>(share)];
       auto& ids = renumber[static_cast<std::size_t>(share)];
-      ids.resize(table.Count());
       for (std::uint32_t id = 0; id < table.Count(); ++id) {
         const DistinctTexts::Text& t = table[id];
-        ids[id] = all.Find(t.View(), t.Utf8, t.Hash);
+        if (PartOf(t.Hash, parts) == static_cast<std::size_t>(part))
+          ids[id] = into.Find(t.View(), t.Utf8, t.Hash);
       }
     }
   });
-
-  const std::uint32_t distinct = all.Count();
-  std::vector<std::string> keys(static_cast<std::size_t>(shares));
-  std::vector<std::uint64_t> keyAt(distinct);
+  std::vector<std::uint32_t> firstOf(static_cast<std::size_t>(parts), 0);
+  std::uint32_t distinct = 0;
+  for (int part = 0; part < parts; ++part) {
+    firstOf[static_cast<std::size_t>(part)] = distinct;
+    distinct += all[static_cast<std::size_t>(part)].Count();
+  }
   RunShares(shares, work, progress, [&](int share) {
+    const DistinctTexts& table = tables[static_cast<std::size_t>(share)];
+    auto& ids = renumber[static_cast<std::size_t>(share)];
+    for (std::uint32_t id = 0; id < table.Count(); ++id)
+      ids[id] += firstOf[PartOf(table[id].Hash, parts)];
+  });
+  tables.clear();
+
+  std::vector<std::string> keys(static_cast<std::size_t>(parts));
+  std::vector<std::uint64_t> keyAt(distinct);
+  RunShares(parts, work, progress, [&](int part) {
     CollationKeys collation;
-    const auto [begin, end] = ShareOf(distinct, share, shares);
-    std::string& bytes = keys[static_cast<std::size_t>(share)];
-    for (std::int64_t id = begin; id < end && !work.Stopped(); ++id) {
-      keyAt[static_cast<std::size_t>(id)] = bytes.size();
-      const DistinctTexts::Text& t = all[static_cast<std::uint32_t>(id)];
+    const DistinctTexts& table = all[static_cast<std::size_t>(part)];
+    const std::uint32_t first = firstOf[static_cast<std::size_t>(part)];
+    std::string& bytes = keys[static_cast<std::size_t>(part)];
+    for (std::uint32_t id = 0; id < table.Count() && !work.Stopped(); ++id) {
+      keyAt[first + id] = bytes.size();
+      const DistinctTexts::Text& t = table[id];
       collation.Append(t.View(), t.Utf8, bytes);
       if ((id & 1023) == 1023) work.Add(std::int64_t{1024} * n / distinct);
     }
   });
   work.Done = base + std::int64_t{2} * n;
 
-  // The distinct texts in key order: sorted in shares, then merged.
-  std::vector<KeyRef> sorted(distinct);
+  // The distinct texts in key order.
+  std::vector<KeyRef> keyed(distinct);
   std::vector<std::uint32_t> rank(distinct);
-  RunShares(shares, work, progress, [&](int share) {
-    const auto [begin, end] = ShareOf(distinct, share, shares);
-    const std::string& bytes = keys[static_cast<std::size_t>(share)];
-    for (std::int64_t id = begin; id < end; ++id) {
-      const char* key = bytes.data() + keyAt[static_cast<std::size_t>(id)];
-      sorted[static_cast<std::size_t>(id)] =
-          KeyRef{HeadOf(key), key, static_cast<std::uint32_t>(id)};
+  RunShares(parts, work, progress, [&](int part) {
+    const std::uint32_t first = firstOf[static_cast<std::size_t>(part)];
+    const std::uint32_t count = all[static_cast<std::size_t>(part)].Count();
+    const std::string& bytes = keys[static_cast<std::size_t>(part)];
+    for (std::uint32_t id = first; id < first + count; ++id) {
+      const char* key = bytes.data() + keyAt[id];
+      keyed[id] = KeyRef{HeadOf(key), key, id};
     }
-    std::sort(sorted.begin() + begin, sorted.begin() + end, Before);
   });
-  RunShares(1, work, progress, [&](int) {
-    for (int share = 1; share < shares; ++share) {
-      const auto [begin, end] = ShareOf(distinct, share, shares);
-      std::inplace_merge(sorted.begin(), sorted.begin() + begin, sorted.begin() + end, Before);
-    }
-    std::uint32_t r = 0;
-    for (std::uint32_t k = 0; k < distinct; ++k) {
-      if (k > 0 && !Same(sorted[k - 1], sorted[k])) ++r;
-      rank[sorted[k].Id] = r;
-    }
-    if (descending)
-      for (std::uint32_t& v : rank) v = r - v;
-  });
+  const std::uint32_t last = RankKeys(keyed, rank, work, progress);
+  if (descending)
+    for (std::uint32_t& v : rank) v = last - v;
 
   RunShares(shares, work, progress, [&](int share) {
     const auto [begin, end] = ShareOf(n, share, shares);
     const std::vector<std::uint32_t>& ids = renumber[static_cast<std::size_t>(share)];
     for (std::int64_t start = begin; start < end && !work.Stopped(); start += kBlock) {
       const std::int64_t stop = std::min(end, start + kBlock);
-      for (std::int64_t i = start; i < stop; ++i) {
-        const std::uint32_t id = share == 0 ? items[i].Key : ids[items[i].Key];
-        items[i].Key = rank[id];
-      }
+      for (std::int64_t i = start; i < stop; ++i) items[i].Key = rank[ids[items[i].Key]];
       work.Add(stop - start);
     }
   });
@@ -206,52 +313,56 @@ PackedOrder ColumnOrder(const BanksStorage& banks, SortColumn column, bool desce
   PageArray<Keyed> scratch;
   Keyed* const keyed = scratch.extend(2 * static_cast<std::size_t>(n));
   Keyed* const sorted = keyed + n;
-  const int shares = std::min<int>(TaskCrew::CoreCount(), 2);
+  const int shares = SharesFor(n, kShareBanks);
+  const auto inBlocks = [&](const std::function<void(std::int32_t, std::int32_t, int)>& step) {
+    RunShares(shares, work, progress, [&](int share) {
+      const auto [begin, end] = ShareOf(n, share, shares);
+      for (std::int64_t start = begin; start < end && !work.Stopped(); start += kBlock) {
+        const std::int64_t stop = std::min(end, start + kBlock);
+        step(static_cast<std::int32_t>(start), static_cast<std::int32_t>(stop), share);
+        work.Add(stop - start);
+      }
+    });
+  };
+  const auto byKey = [](const Keyed& k) { return k.Key; };
   if (byOffset) {
     // Banks loaded and not yet sorted lie in the store in their order:
     // then nothing needs moving.
-    bool inOrder = true;
-    for (std::int32_t start = 0; start < n; start += kBlock) {
-      const std::int32_t stop = std::min(n, start + kBlock);
+    std::vector<char> ordered(static_cast<std::size_t>(shares), 1);
+    inBlocks([&](std::int32_t start, std::int32_t stop, int share) {
+      bool inOrder = true;
       for (std::int32_t i = start; i < stop; ++i) {
         keyed[i] = Keyed{static_cast<std::uint32_t>(banks.TextsOffset(i)), i};
-        inOrder = inOrder && (i == 0 || keyed[i].Key > keyed[i - 1].Key);
+        inOrder = inOrder && (i == 0 || banks.TextsOffset(i) > banks.TextsOffset(i - 1));
       }
-      ReportProgress(progress, stop, work.Total);
-    }
+      if (!inOrder) ordered[static_cast<std::size_t>(share)] = 0;
+    });
+    const bool inOrder = std::find(ordered.begin(), ordered.end(), 0) == ordered.end();
     if (inOrder) {
       work.Done = before;
-      RankTexts(banks, column, descending, keyed, n, true, shares, work, before, progress);
+      RankTexts(banks, column, descending, keyed, n, true, work, before, progress);
     } else {
-      std::int64_t done = n;
-      stable_order::StableSortInto(
-          keyed, static_cast<std::size_t>(n), sorted, [](const Keyed& k) { return k.Key; },
-          progress, done, work.Total);
+      std::int64_t done = work.Done;
+      stable_order::SharedSortInto(keyed, static_cast<std::size_t>(n), sorted, byKey, progress,
+                                   done, work.Total);
       work.Done = before;
-      RankTexts(banks, column, descending, sorted, n, true, shares, work, before, progress);
+      RankTexts(banks, column, descending, sorted, n, true, work, before, progress);
       // Each rank back to its bank's position.
-      for (std::int32_t start = 0; start < n; start += kBlock) {
-        const std::int32_t stop = std::min(n, start + kBlock);
+      inBlocks([&](std::int32_t start, std::int32_t stop, int) {
         for (std::int32_t k = start; k < stop; ++k) keyed[sorted[k].Position] = sorted[k];
-        ReportProgress(progress, before + std::int64_t{3} * n + stop, work.Total);
-      }
+      });
     }
   } else {
-    RankTexts(banks, column, descending, keyed, n, false, shares, work, 0, progress);
+    RankTexts(banks, column, descending, keyed, n, false, work, 0, progress);
   }
   std::int64_t done = before + std::int64_t{3} * n + after;
-  stable_order::StableSortInto(
-      keyed, static_cast<std::size_t>(n), sorted, [](const Keyed& k) { return k.Key; }, progress,
-      done, work.Total);
+  stable_order::SharedSortInto(keyed, static_cast<std::size_t>(n), sorted, byKey, progress, done,
+                               work.Total);
+  work.Done = done;
   PackedOrder order(static_cast<std::size_t>(n));
-  {
-    PackedOrder::Writer writer(order);
-    for (std::int32_t start = 0; start < n; start += kBlock) {
-      const std::int32_t stop = std::min(n, start + kBlock);
-      for (std::int32_t i = start; i < stop; ++i) writer.Add(sorted[i].Position);
-      ReportProgress(progress, work.Total - n + stop, work.Total);
-    }
-  }
+  stable_order::SharedWrite(
+      order, static_cast<std::size_t>(n), [&](std::size_t i) { return sorted[i].Position; }, work,
+      progress);
   ReportProgress(progress, work.Total, work.Total);
   if (room) *room = std::move(scratch).Recast<BanksStorage::Entry>();
   return order;

@@ -1,5 +1,7 @@
 #include "BankInput.h"
 
+#include <algorithm>
+
 #include "Numbers.h"
 
 const char kBankInputFailed[] =
@@ -12,21 +14,81 @@ namespace {
 // not filled.
 bool Filled(const std::string& text) { return !text.empty() && text != "Создайте массив"; }
 
-// An empty box means 0; any other text must be a whole valid integer, so that
-// «-15%» or «3000000000» is refused instead of stored mangled.
-bool NumberAccepted(const std::string& text, const ParsedInteger& parsed) {
-  return text.empty() || parsed.ErrorPos == 0;
+// The length of a group separator at the front of `text`: a space, U+00A0
+// or U+202F, the blanks that spreadsheets and word processors put between
+// thousands; 0 when there is none.
+std::size_t SeparatorAt(std::string_view text) {
+  if (!text.empty() && text[0] == ' ') return 1;
+  for (const std::string_view mark :
+       {std::string_view("\xC2\xA0"), std::string_view("\xE2\x80\xAF")})
+    if (text.substr(0, mark.size()) == mark) return mark.size();
+  return 0;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// «1 500 000» as «1500000»: one to three digits, then groups of exactly
+// three, each after one separator. Other texts are left as they are.
+std::string Ungrouped(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::string digits = text.substr(0, i);
+  std::string_view rest = std::string_view(text).substr(i);
+  std::size_t lead = 0;
+  while (lead < rest.size() && IsDigit(rest[lead])) ++lead;
+  if (lead == 0 || lead > 3) return text;
+  digits += rest.substr(0, lead);
+  rest.remove_prefix(lead);
+  bool grouped = false;
+  while (!rest.empty()) {
+    const std::size_t mark = SeparatorAt(rest);
+    if (mark == 0 || rest.size() < mark + 3 ||
+        !std::all_of(rest.begin() + mark, rest.begin() + mark + 3, IsDigit))
+      return text;
+    digits += rest.substr(mark, 3);
+    rest.remove_prefix(mark + 3);
+    grouped = true;
+  }
+  return grouped ? digits : text;
+}
+
+// The refusal of a number box's text, empty when it is taken; `value` gets
+// its value. An empty box means 0; any other text must be a whole valid
+// integer, so that «-15%» or «3000000000» is refused instead of stored
+// mangled.
+std::string NumberRefusal(const char* box, const std::string& text, std::int32_t& value) {
+  value = 0;
+  if (text.empty()) return {};
+  const std::string plain = Ungrouped(text);
+  const ParsedInteger parsed = ParseInteger(plain);
+  if (parsed.ErrorPos == 0) {
+    value = parsed.Value;
+    return {};
+  }
+  // Decimal digits alone that ParseInteger refuses are too many.
+  std::size_t i = plain.find_first_not_of(' ');
+  if (i != std::string::npos && (plain[i] == '+' || plain[i] == '-')) ++i;
+  const bool digits =
+      i < plain.size() &&
+      std::all_of(plain.begin() + static_cast<std::ptrdiff_t>(i), plain.end(), IsDigit);
+  return std::string(box) + ": «" + text + "» — " +
+         (digits ? "нужно целое число от -2147483648 до 2147483647" : "нужно целое число");
 }
 
 }  // namespace
 
 std::optional<TypedBank> CheckTypedBank(const std::string& name, const std::string& address,
                                         const std::string& status, const std::string& percent,
-                                        const std::string& capital) {
-  const ParsedInteger capitalValue = ParseInteger(capital);
-  const ParsedInteger percentValue = ParseInteger(percent);
-  if (!Filled(name) || !Filled(address) || !Filled(status) ||
-      !NumberAccepted(percent, percentValue) || !NumberAccepted(capital, capitalValue))
-    return std::nullopt;
-  return TypedBank{name, address, status, percentValue.Value, capitalValue.Value};
+                                        const std::string& capital, std::string* refusal) {
+  std::string why;
+  TypedBank bank{name, address, status, 0, 0};
+  if (!Filled(name) || !Filled(address) || !Filled(status)) {
+    why = kBankInputFailed;
+  } else if (why = NumberRefusal("Проценты", percent, bank.Percent); why.empty()) {
+    why = NumberRefusal("Капитал", capital, bank.Capital);
+  }
+  if (refusal) *refusal = why;
+  if (!why.empty()) return std::nullopt;
+  return bank;
 }

@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
-// The message of a failed check.
+// The message of a text box left empty.
 extern const char kBankInputFailed[];
 
 struct TypedBank {
@@ -13,7 +14,12 @@ struct TypedBank {
 };
 
 // The values, or none when a text is empty or "Создайте массив", or a number
-// box holds other than a whole valid integer (empty meaning 0).
+// box holds other than a whole valid integer (empty meaning 0). Integers are
+// taken as ParseInteger takes them, and also in groups of three digits split
+// by a space or a no-break space («1 500 000»), as a CSV load takes them.
+// `refusal`, when given, gets the message to show: kBankInputFailed for an
+// empty text, else the number box's name and the reason («Капитал: «7,5» —
+// нужно целое число»).
 std::optional<TypedBank> CheckTypedBank(const std::string& name, const std::string& address,
                                         const std::string& status, const std::string& percent,
-                                        const std::string& capital);
+                                        const std::string& capital, std::string* refusal = nullptr);

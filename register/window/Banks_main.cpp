@@ -159,11 +159,12 @@ void TForm1::Show_Grid2(BanksStorage& storage, int /*n*/) {
 // "Добавить запись"
 void TForm1::Button1Click() {
   HandleErrors([&] {
+    std::string refusal;
     const std::optional<TypedBank> bank =
         CheckTypedBank(TextOf(ui->Edit1), TextOf(ui->Edit2), TextOf(ui->Edit3), TextOf(ui->Edit4),
-                       TextOf(ui->Edit7));
+                       TextOf(ui->Edit7), &refusal);
     if (!bank) {
-      ShowMessageBox(kBankInputFailed, MessageKind::Information);
+      ShowMessageBox(refusal, MessageKind::Information);
       return;
     }
     history_->Do(AddBankStep(*BanksArray, bank->Name, bank->Address, bank->Status, bank->Percent,

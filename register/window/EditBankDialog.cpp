@@ -21,11 +21,12 @@ EditBankDialog::EditBankDialog(QWidget* parent, const TypedBank& bank)
 EditBankDialog::~EditBankDialog() = default;
 
 void EditBankDialog::Check() {
+  std::string refusal;
   result_ = CheckTypedBank(ui->Name->text().toStdString(), ui->Address->text().toStdString(),
                            ui->Status->text().toStdString(), ui->Percent->text().toStdString(),
-                           ui->Capital->text().toStdString());
+                           ui->Capital->text().toStdString(), &refusal);
   if (!result_) {
-    ShowMessageBox(kBankInputFailed, MessageKind::Information);
+    ShowMessageBox(refusal, MessageKind::Information);
     return;
   }
   accept();

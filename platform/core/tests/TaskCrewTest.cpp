@@ -58,4 +58,22 @@ TEST(TaskCrew, SingleTaskRunsOnTheCaller) {
   EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
+// The count set for a test holds while its object lives, and the machine's
+// comes back after it.
+TEST(TaskCrew, CoreCountCanBeSetForATest) {
+  const unsigned machine = TaskCrew::CoreCount();
+  EXPECT_GE(machine, 1u);
+  {
+    TaskCrew::CoresSetTo one(1);
+    EXPECT_EQ(TaskCrew::CoreCount(), 1u);
+    EXPECT_EQ(TaskCrew::HelpersFor(10), 0u);
+    {
+      TaskCrew::CoresSetTo many(machine + 3);
+      EXPECT_EQ(TaskCrew::CoreCount(), machine + 3);
+    }
+    EXPECT_EQ(TaskCrew::CoreCount(), 1u);
+  }
+  EXPECT_EQ(TaskCrew::CoreCount(), machine);
+}
+
 }  // namespace

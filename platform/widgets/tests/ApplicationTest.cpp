@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QImage>
@@ -15,16 +16,21 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "Application.h"
+#include "FocusReports.h"
 #include "FormLook.h"
 #include "MessageBox.h"
 #include "MessageDialog.h"
 #include "OpenFileDialog.h"
+#include "ProgressDialog.h"
 #include "QuestionBox.h"
 #include "QuestionDialog.h"
+#include "SaveFileDialog.h"
 #include "StringGrid.h"
 
 namespace {
@@ -70,6 +76,59 @@ ShownBox ShowAndPressOk(const std::string& text, MessageKind kind) {
   });
   ShowMessageBox(text, kind);
   return shown;
+}
+
+// Every dialog is heard in order: once it closes, the bus hears only where
+// the focus settles, until the events then queued have run; and the command
+// goes on as soon as its window has the focus back.
+TEST(FocusReports, HeldFromADialogsCloseTillTheCommandHasRun) {
+  InstallMessageDialogs("Banks");
+  InstallQuestionDialog();
+  QWidget window;
+  window.resize(200, 100);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const auto answer = [](int delay) {
+    QTimer::singleShot(delay, [] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      if (auto* box = qobject_cast<QMessageBox*>(dialog))
+        box->buttons().front()->click();
+      else
+        dialog->close();
+    });
+  };
+  QTemporaryDir dir;
+  const std::pair<const char*, std::function<void()>> dialogs[] = {
+      {"message", [] { ShowMessageBox("Готово", MessageKind::Information); }},
+      {"question", [] { AskQuestion("Удалить?"); }},
+      {"close question", [] { AskYesNoCancel("Сохранить изменения?"); }},
+      {"open", [&] { AskOpenFileName(&window, "Открыть", dir.path(), {"CSV (*.csv)"}); }},
+      {"save", [&] { AskSaveFileName(&window, "Сохранить как", "a.csv", {"CSV (*.csv)"}); }},
+      {"progress",
+       [&] {
+         const auto delay = ProgressDialog::SetDelay(std::chrono::milliseconds(0));
+         {
+           ProgressDialog progress(&window, "Загрузка банков…");
+           progress.Report(1, 10);
+           EXPECT_FALSE(FocusReportsHeld());
+         }
+         ProgressDialog::SetDelay(delay);
+       }},
+  };
+  for (const auto& [name, show] : dialogs) {
+    SCOPED_TRACE(name);
+    if (std::string(name) != "progress") answer(30);
+    QElapsedTimer timer;
+    timer.start();
+    show();
+    EXPECT_LT(timer.elapsed(), 500);
+    EXPECT_TRUE(FocusReportsHeld());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(FocusReportsHeld());
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+  }
 }
 
 TEST(MessageDialogs, ShowTitleIconAndOneOkButtonByKind) {

@@ -19,8 +19,10 @@
 #include "CsvFile.h"
 #include "CsvRegisterLoad.h"
 #include "CsvToBankFile.h"
+#include "SaveRegister.h"
 #include "StopAt.h"
 #include "Storage.h"
+#include "TaskCrew.h"
 #include "Text.h"
 
 namespace {
@@ -175,6 +177,29 @@ TEST(PiecesLoad, RegisterAsFromTheWholeFile) {
     EXPECT_EQ(result.Banks, 3000);
     EXPECT_EQ(pieces.Length(), 3000);
     EXPECT_EQ(Rows(pieces), Rows(whole)) << size;
+  }
+}
+
+// Loaded and saved again on one core, two and all of them: the same banks
+// and the same file, byte for byte.
+TEST(PiecesLoad, SameBanksAndFileWhateverTheCores) {
+  const CsvFile file(ManyRows(20000));
+  std::vector<std::string> rows;
+  std::string saved;
+  for (const unsigned cores : {1u, 2u, TaskCrew::CoreCount()}) {
+    SCOPED_TRACE(cores);
+    const TaskCrew::CoresSetTo set(cores);
+    BanksStorage storage(0);
+    ASSERT_EQ(LoadFromCsvFile(storage, file.Path(), nullptr, 4096).ProblemCount, 0);
+    ASSERT_EQ(storage.Count(), 20000);
+    const std::string csv = RegisterAsCsv(storage);
+    if (rows.empty()) {
+      rows = Rows(storage);
+      saved = csv;
+      continue;
+    }
+    EXPECT_EQ(Rows(storage), rows);
+    EXPECT_EQ(csv, saved);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "BankSearch.h"
 #include "Storage.h"
+#include "TaskCrew.h"
 #include "Text.h"
 
 namespace {
@@ -100,6 +101,40 @@ TEST(FindCellFar, FoundPastTheFirstBanksInAnyCaseAndEncoding) {
   for (const Far& c : cases) {
     SCOPED_TRACE(c.search.Text);
     EXPECT_EQ(FindCell(storage, storage.Count(), c.search, {0, 0}, true).Hit, c.hit);
+  }
+}
+
+// Far hits in several blocks of banks, both ways and past the end: the first
+// in the search's order is found, on one core, two or all of them.
+TEST(FindCellFar, SameHitWhateverTheCores) {
+  BanksStorage storage(0);
+  for (int i = 0; i < 300000; ++i) {
+    const bool hit = i == 100000 || i == 100001 || i == 250000 || i == 40000;
+    storage.Add(hit ? "банк Ока" : "банк", "центр", "частный", i % 7, i);
+  }
+  struct Far {
+    BankCell from;
+    bool down;
+    BankCell hit;
+    bool wrapped;
+  };
+  const Far cases[] = {
+      {{50000, 4}, true, {100000, 0}, false}, {{100000, 0}, true, {100001, 0}, false},
+      {{260000, 0}, true, {40000, 0}, true},  {{240000, 0}, false, {100001, 0}, false},
+      {{30000, 0}, false, {250000, 0}, true},
+  };
+  for (const unsigned cores : {1u, 2u, TaskCrew::CoreCount()}) {
+    const TaskCrew::CoresSetTo set(cores);
+    for (const Far& c : cases) {
+      SCOPED_TRACE(std::to_string(cores) + " cores, from " + std::to_string(c.from.Bank));
+      const CellFound found = FindCell(storage, storage.Count(), {"ОКА"}, c.from, c.down);
+      EXPECT_EQ(found.Hit, c.hit);
+      EXPECT_EQ(found.Wrapped, c.wrapped);
+    }
+    // A number found bank by bank, with no scan of the texts to skip it.
+    EXPECT_EQ(FindCell(storage, storage.Count(), {"299999"}, {0, 0}, true).Hit,
+              (BankCell{299999, 4}));
+    EXPECT_FALSE(FindCell(storage, storage.Count(), {"щука"}, {0, 0}, true).Hit);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "MessageRecorder.h"
 #include "StopAt.h"
 #include "Storage.h"
+#include "TaskCrew.h"
 #include "Text.h"
 
 namespace {
@@ -257,6 +258,67 @@ TEST(ColumnSort, ManyBanksOverBothPartsMatchIcu) {
     }
   }
 }
+
+// Enough banks and distinct texts for every core to have a share of each
+// step, and numbers in groups larger than a core's share.
+BanksStorage ManyDistinctBanks() {
+  BanksStorage banks(0);
+  std::mt19937 random(17);
+  for (std::int32_t i = 0; i < 300000; ++i) {
+    const std::string name = (i % 3 ? "банк " : "Банк ") + std::to_string(random() % 150000);
+    const std::string street = "ул. " + std::to_string(random() % 40);
+    const auto percent = static_cast<std::int32_t>(random() % 50) - 10;
+    const auto capital =
+        static_cast<std::int32_t>((random() % 3) << 24 | (random() % 65536)) - (1 << 24);
+    if (i % 2)
+      banks.Add(name, street, "частный", percent, capital);
+    else
+      banks.AddCp1251(EncodeCp1251(name), EncodeCp1251(street), EncodeCp1251("частный"), percent,
+                      capital);
+  }
+  // Sorted first, so that the banks' texts no longer lie in their order.
+  banks.Sort(1);
+  return banks;
+}
+
+class OnCores : public testing::TestWithParam<unsigned> {};
+
+// The same stable order, checked pair by pair against ICU or the values,
+// on one core, two and all the machine has.
+TEST_P(OnCores, SameStableOrderOfEveryColumn) {
+  static const BanksStorage banks = ManyDistinctBanks();
+  const TaskCrew::CoresSetTo cores(GetParam() ? GetParam() : TaskCrew::CoreCount());
+  for (const SortColumn column :
+       {SortColumn::Name, SortColumn::Address, SortColumn::Percent, SortColumn::Capital}) {
+    const auto values = Column(banks, column);
+    const bool number = column == SortColumn::Percent || column == SortColumn::Capital;
+    for (const bool descending : {false, true}) {
+      SCOPED_TRACE(static_cast<int>(column) * 2 + descending);
+      const PackedOrder order = ColumnOrder(banks, column, descending);
+      ASSERT_EQ(order.size(), values.size());
+      std::vector<char> seen(values.size(), 0);
+      for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto at = static_cast<std::size_t>(order[i]);
+        ASSERT_LT(at, values.size());
+        ASSERT_FALSE(seen[at]) << at;
+        seen[at] = 1;
+        if (i == 0) continue;
+        const auto before = static_cast<std::size_t>(order[i - 1]);
+        const std::string &x = values[before], &y = values[at];
+        int c = number ? (std::stoll(x) < std::stoll(y) ? -1 : std::stoll(x) > std::stoll(y))
+                       : Collate(x, y);
+        if (descending) c = -c;
+        ASSERT_LE(c, 0) << x << " before " << y << " at " << i;
+        if (c == 0) ASSERT_LT(before, at) << x << " at " << i;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cores, OnCores, testing::Values(1u, 2u, 0u),
+                         [](const testing::TestParamInfo<unsigned>& info) {
+                           return info.param ? std::to_string(info.param) : std::string("All");
+                         });
 
 TEST(ColumnSort, StoppedAtAnyReportChangesNothing) {
   BanksStorage banks = TableBanks();

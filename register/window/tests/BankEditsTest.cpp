@@ -110,12 +110,22 @@ TEST_F(BankEdits, ChangeDialogShowsTheBankAndChecksAsAddDoes) {
     const char* name;
     const char* percent;
     const char* capital;
-    bool accepted;
+    const char* refusal;  // null: accepted
+    const char* shownCapital;
   };
+  const char* const kEmpty =
+      "Произошла ошибка. Возможно, вы забыли заполнить одно из полей. Попробуйте еще раз.";
   const Case cases[] = {
-      {"", "5", "1", false},      {"Создайте массив", "5", "1", false},
-      {"ока", "-7%", "1", false}, {"ока", "5", "3000000000", false},
-      {"ока", "", "$1F", true},
+      {"", "5", "1", kEmpty, ""},
+      {"Создайте массив", "5", "1", kEmpty, ""},
+      {"ока", "-7%", "1", "Проценты: «-7%» — нужно целое число", ""},
+      {"ока", "5", "3000000000",
+       "Капитал: «3000000000» — нужно целое число от -2147483648 до 2147483647", ""},
+      {"ока", "5", "7,5", "Капитал: «7,5» — нужно целое число", ""},
+      {"ока", "5", "150 000 руб.", "Капитал: «150 000 руб.» — нужно целое число", ""},
+      {"ока", "", "$1F", nullptr, "31"},
+      {"ока", "", "1 500 000", nullptr, "1500000"},
+      {"ока", "", "1\u00A0500", nullptr, "1500"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,15 +152,12 @@ TEST_F(BankEdits, ChangeDialogShowsTheBankAndChecksAsAddDoes) {
                    Press(dialog, "Cancel");
                  }
                });
-    EXPECT_EQ(stayed, !c.accepted);
-    if (c.accepted) {
+    EXPECT_EQ(stayed, c.refusal != nullptr);
+    if (!c.refusal) {
       EXPECT_TRUE(messages_.Messages().empty());
-      EXPECT_EQ(Cells(2), (Row{"2", "Ока", "Мира", "Ооо", "0", "31"}));
+      EXPECT_EQ(Cells(2), (Row{"2", "Ока", "Мира", "Ооо", "0", c.shownCapital}));
     } else {
-      EXPECT_EQ(messages_.Messages(),
-                (Messages{{"Произошла ошибка. Возможно, вы забыли заполнить одно из полей. "
-                           "Попробуйте еще раз.",
-                           MessageKind::Information}}));
+      EXPECT_EQ(messages_.Messages(), (Messages{{c.refusal, MessageKind::Information}}));
       EXPECT_EQ(Cells(2), (Row{"2", "Альфа", "Мира", "Ооо", "9", "0"}));
     }
   }

@@ -1,9 +1,10 @@
 #pragma once
-// Work split over threads of its own while the calling thread goes on
-// reporting progress, so a window stays live and both cores sort.
+// Work split into shares that run on every core (TaskCrew) while the
+// calling thread goes on reporting progress, so that a window stays live.
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 class Progress;
 
@@ -17,6 +18,15 @@ struct SharedWork {
   void Add(std::int64_t steps) { Done.fetch_add(steps, std::memory_order_relaxed); }
   bool Stopped() const { return Stop.load(std::memory_order_relaxed); }
 };
+
+// Shares for work of n steps: one per core, none with fewer than `least`
+// steps (at least one share).
+int SharesFor(std::int64_t n, std::int64_t least);
+
+// The steps [first, second) of `share` of `shares` over n steps.
+inline std::pair<std::int64_t, std::int64_t> ShareOf(std::int64_t n, int share, int shares) {
+  return {n * share / shares, n * (share + 1) / shares};
+}
 
 // Runs work(share) for shares 0 .. shares - 1, each on a thread of its own, and
 // meanwhile reports shared.Done of shared.Total to `progress` every few

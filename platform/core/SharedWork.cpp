@@ -1,4 +1,6 @@
-#include "BothCores.h"
+#include "SharedWork.h"
+
+#include <algorithm>
 
 #include "Progress.h"
 #include "TaskCrew.h"
@@ -30,4 +32,9 @@ void RunShares(int shares, SharedWork& shared, Progress* progress,
     shared.Stop = true;
     throw;
   }
+}
+
+int SharesFor(std::int64_t n, std::int64_t least) {
+  const std::int64_t most = std::max<std::int64_t>(1, n / std::max<std::int64_t>(least, 1));
+  return static_cast<int>(std::min<std::int64_t>(TaskCrew::CoreCount(), most));
 }
