@@ -1,9 +1,8 @@
 #include "AnyRegisterFile.h"
 
-#include <stdexcept>
-
 #include "LoadRegisterFile.h"
 #include "SaveRegister.h"
+#include "WorkbookWriter.h"
 
 bool LoadAnyRegisterFile(BanksStorage& storage, const std::filesystem::path& file,
                          Progress* progress) {
@@ -19,7 +18,7 @@ void SaveAnyRegister(const BanksStorage& storage, const std::filesystem::path& f
       return;
     case RegisterFormat::Xlsx:
     case RegisterFormat::Ods:
-      break;
+      workbook::Save(storage, file, format, progress);
+      return;
   }
-  throw std::logic_error("no writer for this format yet");
 }
