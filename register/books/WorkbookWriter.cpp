@@ -1,5 +1,7 @@
 #include "WorkbookWriter.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <mutex>
 #include <system_error>
@@ -23,8 +25,9 @@ namespace workbook {
 namespace {
 
 // Banks of one piece: a few milliseconds of work on one core, so that the
-// window hears of progress often, whichever core it waits for.
-constexpr std::int32_t kPieceBanks = 16384;
+// window hears of progress often even when its own thread makes a piece
+// while it waits (with 16384 the window went 110 ms without its events).
+constexpr std::int32_t kPieceBanks = 4096;
 
 // The most XML bytes a row takes besides its texts' own.
 constexpr std::uint64_t kRowMost = 1024;
@@ -52,13 +55,24 @@ std::vector<Span> Spans(std::int32_t count, std::int32_t sheetBanks) {
   return spans;
 }
 
+// The cores this process may run on: a process held to fewer cores than the
+// machine has (taskset, a container) that started a helper for each of the
+// machine's would have its caller wait behind them for its turn, and the
+// window would go without its events.
+unsigned UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return TaskCrew::CoreCount();
+  return std::clamp<unsigned>(static_cast<unsigned>(CPU_COUNT(&set)), 1, TaskCrew::CoreCount());
+}
+
 // Helpers beside the caller, and how far ahead of the piece waited for they
 // may work: enough to keep every core busy.
 unsigned Helpers(const Options& options, std::size_t pieces) {
-  return options.Helpers >= 0 ? static_cast<unsigned>(options.Helpers)
-                              : TaskCrew::HelpersFor(pieces);
+  if (options.Helpers >= 0) return static_cast<unsigned>(options.Helpers);
+  return pieces > 1 ? UsableCores() - 1 : 0;
 }
-std::size_t Ahead() { return std::max<std::size_t>(8, 2 * TaskCrew::CoreCount()); }
+std::size_t Ahead() { return std::max<std::size_t>(8, 2 * UsableCores()); }
 
 struct Measure {
   std::array<std::int32_t, 5> Widths{};

@@ -18,10 +18,11 @@ constexpr std::uint16_t kDeflated = 8;
 constexpr std::uint16_t kDescriptorFollows = 1 << 3;
 constexpr std::uint32_t kMax32 = 0xFFFFFFFF;
 
-// Level 1: the pieces of a large sheet are nearly all of a save's work, and
-// the higher levels make a sheet's XML only a little smaller for several
-// times the time.
-constexpr int kPieceLevel = 1;
+// zlib's own default, which other workbook writers use: the files come out
+// as small as theirs. Measured at a million banks on two cores, level 1
+// takes 0.4 of its time for a file 30 % larger; the save is fast enough
+// either way.
+constexpr int kPieceLevel = 6;
 constexpr int kWholeLevel = Z_DEFAULT_COMPRESSION;
 
 // A deflate stream's final block, empty: ends the joined pieces.
