@@ -135,9 +135,11 @@ int RunBooksFigures(const char* self, const char* file, std::int32_t banks) {
   }
   const std::string profile = "-env:UserInstallation=file://" + (folder / "profile").string();
   const auto soffice = [&](const std::vector<std::string>& prefix) {
+    // Its chatter on standard output would break into the figures.
     std::vector<std::string> args = prefix;
-    args.insert(args.end(), {"soffice", "--headless", profile, "--infilter=CSV:44,34,76,1",
-                             "--convert-to", "ods", "--outdir", peers.string(), csv.string()});
+    args.insert(args.end(), {"sh", "-c", "exec \"$@\" >/dev/null 2>&1", "sh", "soffice",
+                             "--headless", profile, "--infilter=CSV:44,34,76,1", "--convert-to",
+                             "ods", "--outdir", peers.string(), csv.string()});
     return args;
   };
   const bool haveOffice = RunProgram({"sh", "-c", "command -v soffice >/dev/null"}) == 0;
