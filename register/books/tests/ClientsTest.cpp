@@ -104,9 +104,15 @@ TEST_F(ClientsTest, OpenpyxlReadsNumbersTextsAndTheFrozenFilteredBoldHeader) {
     const fs::path file = dir_ / "Banks.xlsx";
     workbook::Save(storage, file, RegisterFormat::Xlsx, nullptr, {sheetBanks});
     std::string out;
-    EXPECT_TRUE(Shell(
-        python + " " + Quote(BOOKS_TESTS_DIR "/read_xlsx.py") + " " + Quote(file.string()), out));
+    const std::string script =
+        python + " " + Quote(BOOKS_TESTS_DIR "/read_xlsx.py") + " " + Quote(file.string());
+    EXPECT_TRUE(Shell(script + " 2>/dev/null", out));
     EXPECT_EQ(out, ExpectedLines(storage, std::min(sheetBanks, storage.Count())));
+    // Every sheet's columns as wide as the widest text (or title) of all,
+    // and room for the filter's button: «"кавычки"» 9 characters,
+    // «№ 5, «ёлка»» 11, «Акционерный» 11, 2147483647 10, -2147483648 11.
+    EXPECT_TRUE(Shell(script + " 2>&1 >/dev/null", out));
+    EXPECT_EQ(out.substr(0, out.find('\n')), "12 14 14 13 14");
   }
 }
 
