@@ -144,8 +144,7 @@ void AddConvertCommand(CLI::App& app, int& status) {
   command->add_option("IN", options->In, "что прочитать")->required()->type_name("");
   command->add_option("-o,--output", options->Out, "что записать")->required()->type_name("ФАЙЛ");
   command->add_flag("--cut", options->Cut,
-                    "для файла банков: обрезать слишком длинные тексты по месту в записи (с "
-                    "предупреждением)");
+                    "в файл банков: обрезать слишком длинные тексты по месту (с предупреждением)");
   command->footer(
       "Вид файла - по его имени, в любом регистре: .csv - CSV, .xlsx - книга Excel, .ods - книга\n"
       "OpenDocument, любое другое - файл банков (записи по 68 байт).\n"
