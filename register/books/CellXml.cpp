@@ -168,6 +168,35 @@ char* PutOdsText(char* to, std::string_view text, bool utf8) {
   return to;
 }
 
+namespace {
+
+// `special`: the longest form of each byte the tables leave to a look
+// around it.
+template <class Special>
+std::uint64_t MostOf(std::string_view text, const std::array<Form, 256>& forms, Special special) {
+  std::uint64_t most = 0;
+  for (const char c : text) {
+    const std::uint8_t length = forms[static_cast<unsigned char>(c)].Length;
+    most += length != kSpecial ? length : special(c);
+  }
+  return most;
+}
+
+}  // namespace
+
+std::uint64_t XlsxTextMost(std::string_view text, bool utf8) {
+  // "_x000D_" for a CR, "_x005F_" for a "_".
+  return MostOf(text, utf8 ? XlsxForms().Utf8 : XlsxForms().Cp1251, [](char) { return 7; });
+}
+
+std::uint64_t OdsTextMost(std::string_view text, bool utf8) {
+  // A blank at most 10 (two of them as <text:s text:c="2"/>), a tab 11, a
+  // line end 18.
+  return MostOf(text, utf8 ? OdsForms().Utf8 : OdsForms().Cp1251, [](char c) {
+    return c == ' ' ? 10 : c == '\t' ? 11 : 18;
+  });
+}
+
 std::int32_t CharCount(std::string_view text, bool utf8) {
   if (!utf8) return static_cast<std::int32_t>(text.size());
   std::int32_t count = 0;

@@ -28,6 +28,12 @@ bool XlsxKeepsSpaces(std::string_view text);
 // which XML cannot hold, are left out.
 char* PutOdsText(char* to, std::string_view text, bool utf8);
 
+// The most bytes PutXlsxText and PutOdsText write for this very text (a
+// blank of .ods, a CR and a "_" taken as their longest forms), for a
+// workbook's bound of its size.
+std::uint64_t XlsxTextMost(std::string_view text, bool utf8);
+std::uint64_t OdsTextMost(std::string_view text, bool utf8);
+
 // The characters of the text, as the column's width counts them.
 std::int32_t CharCount(std::string_view text, bool utf8);
 

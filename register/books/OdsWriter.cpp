@@ -129,6 +129,13 @@ void OdsFormat::StartSheet(ZipWriter& zip, const BookShape& shape, int sheet) co
   zip.Append(head);
 }
 
+std::uint64_t OdsFormat::RowMost(const BankTexts::Stored& texts) const {
+  // The row's and cells' markup: 514 bytes.
+  return 530 + cell_xml::OdsTextMost(texts.Name, texts.Utf8) +
+         cell_xml::OdsTextMost(texts.Address, texts.Utf8) +
+         cell_xml::OdsTextMost(texts.Status, texts.Utf8);
+}
+
 void OdsFormat::PutRows(const BankRun& banks, std::int64_t, SheetRows& rows) const {
   for (std::int32_t k = 0; k < banks.Count(); ++k) {
     const BankView bank = banks.Item(k);

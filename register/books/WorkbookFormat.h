@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "BankTexts.h"
+
 class BankRun;
 class ZipWriter;
 
@@ -41,6 +43,8 @@ class WorkbookFormat {
   // The entries before the sheets.
   virtual void Start(ZipWriter& zip, const BookShape& shape) const = 0;
   virtual void StartSheet(ZipWriter& zip, const BookShape& shape, int sheet) const = 0;
+  // The most bytes a bank's row takes, for the bound of a sheet's size.
+  virtual std::uint64_t RowMost(const BankTexts::Stored& texts) const = 0;
   // The rows of banks, the first of them on the sheet's row `firstRow`
   // (counted from 1, the header being row 1). Called on any thread.
   virtual void PutRows(const BankRun& banks, std::int64_t firstRow, SheetRows& rows) const = 0;

@@ -29,9 +29,9 @@ namespace {
 // while it waits (with 16384 the window went 110 ms without its events).
 constexpr std::int32_t kPieceBanks = 4096;
 
-// The most XML bytes a row takes besides its texts' own.
-constexpr std::uint64_t kRowMost = 1024;
 constexpr std::uint64_t kMax32 = 0xFFFFFFFF;
+// Room for a sheet's head and tail in the bound of its size.
+constexpr std::uint64_t kSheetMarkup = 1u << 20;
 
 // A run of banks [First, End) of one sheet.
 struct Span {
@@ -76,13 +76,16 @@ std::size_t Ahead() { return std::max<std::size_t>(8, 2 * UsableCores()); }
 
 struct Measure {
   std::array<std::int32_t, 5> Widths{};
-  std::uint64_t TextBytes = 0;
+  std::uint64_t Bytes = 0;  // the most the rows take
 };
 
-// The columns' widths and the texts' size, from every bank: the sheets'
-// column widths come before their rows.
-BookShape MeasureBook(const BanksStorage& storage, const std::vector<Span>& spans,
-                      std::int32_t sheetBanks, unsigned helpers, Progress* progress) {
+// The columns' widths and a bound of the rows' size, from every bank: the
+// sheets' column widths come before their rows, and an entry that may reach
+// 4 GiB needs zip64 fields from its start (which LibreOffice cannot read,
+// so they are written only where the bound says they may be needed).
+BookShape MeasureBook(const BanksStorage& storage, const WorkbookFormat& book,
+                      const std::vector<Span>& spans, std::int32_t sheetBanks, unsigned helpers,
+                      Progress* progress) {
   BookShape shape;
   shape.Banks = storage.Count();
   shape.BanksPerSheet = sheetBanks;
@@ -103,10 +106,9 @@ BookShape MeasureBook(const BanksStorage& storage, const std::vector<Span>& span
           const BanksStorage::Entry& entry = storage.EntryAt(i);
           const BankTexts::Stored texts = BankTexts::Read(store.data() + entry.Texts);
           const std::string_view three[3] = {texts.Name, texts.Address, texts.Status};
-          for (int f = 0; f < 3; ++f) {
+          for (int f = 0; f < 3; ++f)
             m.Widths[f] = std::max(m.Widths[f], cell_xml::CharCount(three[f], texts.Utf8));
-            m.TextBytes += three[f].size();
-          }
+          m.Bytes += book.RowMost(texts);
           m.Widths[3] = std::max(m.Widths[3], cell_xml::NumberWidth(entry.Percent));
           m.Widths[4] = std::max(m.Widths[4], cell_xml::NumberWidth(entry.Capital));
         }
@@ -117,16 +119,14 @@ BookShape MeasureBook(const BanksStorage& storage, const std::vector<Span>& span
     ReportProgress(progress, 0, shape.Banks);
     crew.WaitFor(k, [&] { ReportWithoutStop(progress, 0, shape.Banks); });
     for (int f = 0; f < 5; ++f) shape.Widths[f] = std::max(shape.Widths[f], measures[k].Widths[f]);
-    sheetBytes[static_cast<std::size_t>(spans[k].Sheet)] +=
-        cell_xml::TextMost(measures[k].TextBytes) +
-        kRowMost * static_cast<std::uint64_t>(spans[k].End - spans[k].First);
+    sheetBytes[static_cast<std::size_t>(spans[k].Sheet)] += measures[k].Bytes;
   }
   std::uint64_t all = 0;
   for (const std::uint64_t bytes : sheetBytes) {
-    all += bytes;
-    shape.Large = shape.Large || bytes + (1u << 20) >= kMax32;
+    all += bytes + kSheetMarkup;
+    shape.Large = shape.Large || bytes + kSheetMarkup >= kMax32;
   }
-  shape.LargeBook = all + (1u << 20) >= kMax32;
+  shape.LargeBook = all >= kMax32;
   return shape;
 }
 
@@ -147,7 +147,7 @@ void Build(const BanksStorage& storage, RegisterFormat format, Progress* progres
   const std::int32_t sheetBanks = std::max<std::int32_t>(options.SheetBanks, 1);
   const std::vector<Span> spans = Spans(storage.Count(), sheetBanks);
   const unsigned helpers = Helpers(options, spans.size());
-  const BookShape shape = MeasureBook(storage, spans, sheetBanks, helpers, progress);
+  const BookShape shape = MeasureBook(storage, book, spans, sheetBanks, helpers, progress);
 
   struct Piece {
     BankRun Banks;

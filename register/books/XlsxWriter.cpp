@@ -133,6 +133,13 @@ void XlsxFormat::StartSheet(ZipWriter& zip, const BookShape& shape, int sheet) c
   zip.Append(head);
 }
 
+std::uint64_t XlsxFormat::RowMost(const BankTexts::Stored& texts) const {
+  // The row's and cells' markup with a row number of 7 digits: 309 bytes.
+  return 320 + cell_xml::XlsxTextMost(texts.Name, texts.Utf8) +
+         cell_xml::XlsxTextMost(texts.Address, texts.Utf8) +
+         cell_xml::XlsxTextMost(texts.Status, texts.Utf8);
+}
+
 void XlsxFormat::PutRows(const BankRun& banks, std::int64_t firstRow, SheetRows& rows) const {
   for (std::int32_t k = 0; k < banks.Count(); ++k) {
     const BankView bank = banks.Item(k);

@@ -38,6 +38,7 @@ TEST(CellXmlTest, TextsKeepEveryCharacterAndBlank) {
       {"центр ", "центр ", true, "центр<text:s/>"},
       {"x  y", "x  y", true, "x <text:s/>y"},
       {"x    y", "x    y", true, "x <text:s text:c=\"3\"/>y"},
+      {"  ", "  ", true, "<text:s text:c=\"2\"/>"},
       {"  два  ", "  два  ", true, "<text:s text:c=\"2\"/>два<text:s text:c=\"2\"/>"},
       {" ", " ", true, "<text:s/>"},
       {"гос. <&>", "гос. &lt;&amp;&gt;", false, "гос. &lt;&amp;&gt;"},
@@ -58,6 +59,11 @@ TEST(CellXmlTest, TextsKeepEveryCharacterAndBlank) {
     EXPECT_EQ(cell_xml::XlsxKeepsSpaces(c.Text), c.Keeps);
     EXPECT_EQ(Ods(c.Text, true), c.Ods);
     EXPECT_EQ(Ods(cp1251, false), c.Ods);
+    // The bounds a workbook's size is reckoned by hold.
+    EXPECT_GE(cell_xml::XlsxTextMost(c.Text, true), c.Xlsx.size());
+    EXPECT_GE(cell_xml::XlsxTextMost(cp1251, false), c.Xlsx.size());
+    EXPECT_GE(cell_xml::OdsTextMost(c.Text, true), c.Ods.size());
+    EXPECT_GE(cell_xml::OdsTextMost(cp1251, false), c.Ods.size());
   }
 }
 
