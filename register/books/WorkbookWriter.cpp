@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <vector>
@@ -74,6 +75,21 @@ unsigned Helpers(const Options& options, std::size_t pieces) {
 }
 std::size_t Ahead() { return std::max<std::size_t>(8, 2 * UsableCores()); }
 
+// Waits for a piece. With helpers on eight cores or more the caller only
+// watches, reporting throughout: on 15 cores a piece of its own, slowed by
+// other work on the machine, kept the window from its events for up to
+// 95 ms, and watching costs it a fifteenth of the work. With few helpers
+// its share counts for more (on four cores, a quarter), and its pieces
+// wait less for a core.
+void Await(TaskCrew& crew, std::size_t piece, unsigned helpers,
+           const std::function<void()>& waiting) {
+  if (helpers >= 7) {
+    crew.WatchFor(piece, waiting);
+  } else {
+    crew.WaitFor(piece, waiting);
+  }
+}
+
 struct Measure {
   std::array<std::int32_t, 5> Widths{};
   std::uint64_t Bytes = 0;  // the most the rows take
@@ -117,7 +133,7 @@ BookShape MeasureBook(const BanksStorage& storage, const WorkbookFormat& book,
   std::vector<std::uint64_t> sheetBytes(static_cast<std::size_t>(shape.Sheets), 0);
   for (std::size_t k = 0; k < spans.size(); ++k) {
     ReportProgress(progress, 0, shape.Banks);
-    crew.WaitFor(k, [&] { ReportWithoutStop(progress, 0, shape.Banks); });
+    Await(crew, k, helpers, [&] { ReportWithoutStop(progress, 0, shape.Banks); });
     for (int f = 0; f < 5; ++f) shape.Widths[f] = std::max(shape.Widths[f], measures[k].Widths[f]);
     sheetBytes[static_cast<std::size_t>(spans[k].Sheet)] += measures[k].Bytes;
   }
@@ -184,7 +200,7 @@ void Build(const BanksStorage& storage, RegisterFormat format, Progress* progres
     book.StartSheet(zip, shape, sheet);
     for (; k < spans.size() && spans[k].Sheet == sheet; ++k) {
       ReportProgress(progress, spans[k].First, shape.Banks);
-      crew.WaitFor(k, [&] { ReportWithoutStop(progress, spans[k].First, shape.Banks); });
+      Await(crew, k, helpers, [&] { ReportWithoutStop(progress, spans[k].First, shape.Banks); });
       zip.Append(pieces[k].Out);
       const std::lock_guard<std::mutex> lock(spareMutex);
       spare.push_back(std::move(pieces[k]));
