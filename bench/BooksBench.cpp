@@ -217,9 +217,12 @@ int RunBooksFigures(const char* self, const char* file, std::int32_t banks) {
   ratio(".xlsx on 2 cores / on all cores", "two_save_xlsx", "all_save_xlsx", 0);
   ratio(".ods on 2 cores / on all cores", "two_save_ods", "all_save_ods", 0);
   double gap = -1;
-  for (const char* key :
-       {"gap all_save_xlsx", "gap all_save_ods", "gap two_save_xlsx", "gap two_save_ods"})
-    gap = std::max(gap, Most(figures, key));
+  for (const char* key : {"all_save_xlsx", "all_save_ods", "two_save_xlsx", "two_save_ods"}) {
+    const double most = Most(figures, std::string("gap ") + key);
+    std::printf("  %-58s %8.1f ms\n",
+                ("longest stretch without events, " + std::string(key)).c_str(), most);
+    gap = std::max(gap, most);
+  }
   std::printf("  %-58s %8.1f ms   goal <= 100 ms: %s\n",
               "window's longest stretch without events while saving", gap,
               gap >= 0 && gap <= 100 ? "met" : "MISSED");
