@@ -160,7 +160,7 @@ int RunBooksFigures(const char* self, const char* file, std::int32_t banks) {
     const std::string tag = two ? "two" : "all";
     // Alternating, twice each: other work on the machine only adds time.
     for (int round = 0; round < 2; ++round) {
-      const std::string r = "_" + std::to_string(round);
+      const std::string r = std::string("_") += std::to_string(round);
       const Figures window = InChild((two ? "taskset -c 0-1 '" : "'") + std::string(self) +
                                      "' --books '" + file + "' " + std::to_string(banks));
       ok = ok && Get(window, "flag ok") == 1;
