@@ -11,7 +11,7 @@ packages=(
   fonts-liberation2
   xvfb xauth
   libcli11-dev libcsv-dev libicu-dev
-  zlib1g-dev libzip-dev python3-openpyxl
+  zlib1g-dev libzip-dev libexpat1-dev python3-openpyxl
   qt6-translations-l10n
   dbus at-spi2-core python3 python3-pyatspi
   desktop-file-utils appstream lintian dpkg-dev file

@@ -64,6 +64,9 @@ Forms MakeForms(bool ods) {
       Set(forms.Utf8[b], special);
     }
   }
+  // The lead byte of U+F000 .. U+FFFF, among them U+FFFE and U+FFFF, which
+  // XML cannot hold.
+  forms.Utf8[0xEF].Length = kSpecial;
   return forms;
 }
 
@@ -81,9 +84,24 @@ bool IsHex(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-// "_xHHHH_" at text[i]: what a reader would take for an escape.
+// U+FFFE or U+FFFF at text[i] (UTF-8): no XML character.
+bool IsNonCharacter(std::string_view text, std::size_t i) {
+  return text.size() - i >= 3 && text[i + 1] == '\xBF' &&
+         (text[i + 2] == '\xBE' || text[i + 2] == '\xBF');
+}
+
+// Whether text[i] is there and becomes text of the paragraph's own, which
+// a blank before it needs to be kept: no tab or line end, nothing left out.
+bool KeptAsText(std::string_view text, std::size_t i, bool utf8) {
+  if (i >= text.size()) return false;
+  const auto c = static_cast<unsigned char>(text[i]);
+  return c >= 0x20 && !(utf8 && c == 0xEF && IsNonCharacter(text, i));
+}
+
+// "_xHHHH" at text[i]: with a "_" after it, which the next character's own
+// escape may bring, a reader would take it for an escape.
 bool LooksEscaped(std::string_view text, std::size_t i) {
-  if (text.size() - i < 7 || text[i + 1] != 'x' || text[i + 6] != '_') return false;
+  if (text.size() - i < 6 || text[i + 1] != 'x') return false;
   for (std::size_t k = 2; k < 6; ++k)
     if (!IsHex(text[i + k])) return false;
   return true;
@@ -105,6 +123,13 @@ char* PutXlsxText(char* to, std::string_view text, bool utf8) {
       to += form.Length;
     } else if (text[i] == '\r') {
       to = Put(to, "_x000D_");
+    } else if (text[i] == '\xEF') {
+      if (IsNonCharacter(text, i)) {
+        to = Put(to, text[i + 2] == '\xBE' ? "_xFFFE_" : "_xFFFF_");
+        i += 2;
+      } else {
+        *to++ = text[i];
+      }
     } else {
       to = LooksEscaped(text, i) ? Put(to, "_x005F_") : Put(to, "_");
     }
@@ -126,7 +151,7 @@ bool XlsxKeepsSpaces(std::string_view text) {
 char* PutOdsText(char* to, std::string_view text, bool utf8) {
   const std::array<Form, 256>& forms = utf8 ? OdsForms().Utf8 : OdsForms().Cp1251;
   // Whether a blank here would be kept as it is: after a character that is
-  // no blank, tab or line end.
+  // no blank, tab or line end (and before one, KeptAsText).
   bool afterText = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -135,6 +160,15 @@ char* PutOdsText(char* to, std::string_view text, bool utf8) {
       std::memcpy(to, form.Bytes, sizeof form.Bytes);
       to += form.Length;
       afterText = form.Length != 0;
+      continue;
+    }
+    if (c == '\xEF') {
+      if (IsNonCharacter(text, i)) {
+        i += 2;
+      } else {
+        *to++ = c;
+        afterText = true;
+      }
       continue;
     }
     if (c == '\t') {
@@ -151,7 +185,7 @@ char* PutOdsText(char* to, std::string_view text, bool utf8) {
     std::size_t run = 1;
     while (i + run < text.size() && text[i + run] == ' ') ++run;
     std::size_t coded = run;
-    if (afterText && i + run < text.size()) {
+    if (afterText && KeptAsText(text, i + run, utf8)) {
       *to++ = ' ';
       --coded;
     }

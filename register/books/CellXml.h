@@ -10,12 +10,12 @@ namespace cell_xml {
 // The most bytes that one of the Put… functions writes for a text of
 // `bytes` stored bytes, with room for the whole-word copies past the end.
 constexpr std::size_t TextMost(std::size_t bytes) { return 18 * bytes + 16; }
-inline constexpr std::size_t kNumberMost = 11;
 
 // The text (Windows-1251, or UTF-8 when `utf8`) as UTF-8 element content of
 // an .xlsx string: "&", "<" and ">" as entities, control characters (and
-// CR, which XML would turn into LF) as Excel's _xHHHH_, and a "_" that
-// would read as such an escape as _x005F_. Returns the end.
+// CR, which XML would turn into LF) and U+FFFE and U+FFFF as Excel's
+// _xHHHH_, and a "_" that could read as such an escape (one before
+// "xHHHH") as _x005F_. Returns the end. A UTF-8 text must be valid UTF-8.
 char* PutXlsxText(char* to, std::string_view text, bool utf8);
 // Whether the text needs xml:space="preserve" to keep its blanks: a blank at
 // either end, two together, a tab or a line end.
@@ -24,8 +24,8 @@ bool XlsxKeepsSpaces(std::string_view text);
 // The text as the content of an .ods paragraph: a blank that a reader would
 // drop or merge (at either end, after another, after a tab or a line end)
 // as <text:s/>, runs as <text:s text:c="N"/>; tab as <text:tab/>, a line
-// end (LF, CR or CR LF) as <text:line-break/>; other control characters,
-// which XML cannot hold, are left out.
+// end (LF, CR or CR LF) as <text:line-break/>; other control characters
+// and U+FFFE and U+FFFF, which XML cannot hold, are left out.
 char* PutOdsText(char* to, std::string_view text, bool utf8);
 
 // The most bytes PutXlsxText and PutOdsText write for this very text (a

@@ -46,8 +46,11 @@ TEST(CellXmlTest, TextsKeepEveryCharacterAndBlank) {
       {"ул.\tСадовая", "ул.\tСадовая", true, "ул.<text:tab/>Садовая"},
       {"a\r\nb\nc", "a_x000D_\nb\nc", true, "a<text:line-break/>b<text:line-break/>c"},
       {"a\t b", "a\t b", true, "a<text:tab/><text:s/>b"},
+      {"a \tb", "a \tb", true, "a<text:s/><text:tab/>b"},
+      {"a \x01", "a _x0001_", false, "a<text:s/>"},
       {std::string("a\x01") + "b", "a_x0001_b", false, "ab"},
       {"_x0041_ и _x", "_x005F_x0041_ и _x", false, "_x0041_ и _x"},
+      {std::string("_x0040") + '\0', "_x005F_x0040_x0000_", false, "_x0040"},
       {"№ 5 — «ёлка»", "№ 5 — «ёлка»", false, "№ 5 — «ёлка»"},
   };
   for (const TextCase& c : cases) {
@@ -65,6 +68,14 @@ TEST(CellXmlTest, TextsKeepEveryCharacterAndBlank) {
     EXPECT_GE(cell_xml::OdsTextMost(c.Text, true), c.Ods.size());
     EXPECT_GE(cell_xml::OdsTextMost(cp1251, false), c.Ods.size());
   }
+}
+
+// Typed texts may hold any character; XML holds all but these two.
+TEST(CellXmlTest, CharactersXmlCannotHoldAreEscapedOrLeftOut) {
+  const std::string text = "a\uFFFE b\uFFFF \uFB00\uFFFD";
+  EXPECT_EQ(Xlsx(text, true), "a_xFFFE_ b_xFFFF_ \uFB00\uFFFD");
+  EXPECT_EQ(Ods(text, true), "a b \uFB00\uFFFD");
+  EXPECT_GE(cell_xml::XlsxTextMost(text, true), Xlsx(text, true).size());
 }
 
 TEST(CellXmlTest, WidthsCountCharactersAndDigits) {
