@@ -8,7 +8,7 @@
 
 #include "BankFields.h"
 #include "BankRun.h"
-#include "CellXml.h"
+#include "CellXmlWriter.h"
 #include "WorkbookWriter.h"
 #include "ZipWriter.h"
 
@@ -30,8 +30,8 @@ char* Put(char* to, std::string_view bytes) {
 }
 
 std::string Escaped(std::string_view utf8) {
-  std::string out(cell_xml::TextMost(utf8.size()), '\0');
-  out.resize(static_cast<std::size_t>(cell_xml::PutXlsxText(out.data(), utf8, true) - out.data()));
+  std::string out(cell_out::TextMost(utf8.size()), '\0');
+  out.resize(static_cast<std::size_t>(cell_out::PutXlsxText(out.data(), utf8, true) - out.data()));
   return out;
 }
 
@@ -131,9 +131,9 @@ void OdsFormat::StartSheet(ZipWriter& zip, const BookShape& shape, int sheet) co
 
 std::uint64_t OdsFormat::RowMost(const BankTexts::Stored& texts) const {
   // The row's and cells' markup: 514 bytes.
-  return 530 + cell_xml::OdsTextMost(texts.Name, texts.Utf8) +
-         cell_xml::OdsTextMost(texts.Address, texts.Utf8) +
-         cell_xml::OdsTextMost(texts.Status, texts.Utf8);
+  return 530 + cell_out::OdsTextMost(texts.Name, texts.Utf8) +
+         cell_out::OdsTextMost(texts.Address, texts.Utf8) +
+         cell_out::OdsTextMost(texts.Status, texts.Utf8);
 }
 
 void OdsFormat::PutRows(const BankRun& banks, std::int64_t, SheetRows& rows) const {
@@ -142,7 +142,7 @@ void OdsFormat::PutRows(const BankRun& banks, std::int64_t, SheetRows& rows) con
     const BankTexts::Stored& stored = bank.Texts();
     const std::string_view texts[3] = {stored.Name, stored.Address, stored.Status};
     char* to =
-        rows.Room(cell_xml::TextMost(texts[0].size() + texts[1].size() + texts[2].size()) + 512);
+        rows.Room(cell_out::TextMost(texts[0].size() + texts[1].size() + texts[2].size()) + 512);
     to = Put(to, "<table:table-row>");
     for (int f = 0; f < 3; ++f) {
       if (texts[f].empty()) {
@@ -150,14 +150,14 @@ void OdsFormat::PutRows(const BankRun& banks, std::int64_t, SheetRows& rows) con
         continue;
       }
       to = Put(to, "<table:table-cell office:value-type=\"string\"><text:p>");
-      to = cell_xml::PutOdsText(to, texts[f], stored.Utf8);
+      to = cell_out::PutOdsText(to, texts[f], stored.Utf8);
       to = Put(to, "</text:p></table:table-cell>");
     }
     const std::int64_t numbers[2] = {bank.GetPercent(), bank.GetCapital()};
     for (int f = 0; f < 2; ++f) {
       char digits[24];
       const std::string_view number(
-          digits, static_cast<std::size_t>(cell_xml::PutNumber(digits, numbers[f]) - digits));
+          digits, static_cast<std::size_t>(cell_out::PutNumber(digits, numbers[f]) - digits));
       to = Put(to, "<table:table-cell office:value-type=\"float\" office:value=\"");
       to = Put(to, number);
       to = Put(to, "\"><text:p>");

@@ -2,9 +2,9 @@
 // The .ods format (OpenDocument spreadsheet) of a workbook: the mimetype
 // entry first and stored, as the format wants it; all sheets in one
 // content part; the frozen header in the settings part.
-#include "WorkbookFormat.h"
+#include "WorkbookFormatWriter.h"
 
-class OdsFormat : public WorkbookFormat {
+class OdsFormat : public WorkbookFormatWriter {
  public:
   void Start(ZipWriter& zip, const BookShape& shape) const override;
   void StartSheet(ZipWriter& zip, const BookShape& shape, int sheet) const override;

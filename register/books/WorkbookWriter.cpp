@@ -10,14 +10,14 @@
 
 #include "BankFields.h"
 #include "BankRun.h"
-#include "CellXml.h"
+#include "CellXmlWriter.h"
 #include "FileBytes.h"
 #include "IoError.h"
 #include "OdsWriter.h"
 #include "Progress.h"
 #include "Storage.h"
 #include "TaskCrew.h"
-#include "WorkbookFormat.h"
+#include "WorkbookFormatWriter.h"
 #include "XlsxWriter.h"
 #include "ZipWriter.h"
 
@@ -99,14 +99,14 @@ struct Measure {
 // sheets' column widths come before their rows, and an entry that may reach
 // 4 GiB needs zip64 fields from its start (which LibreOffice cannot read,
 // so they are written only where the bound says they may be needed).
-BookShape MeasureBook(const BanksStorage& storage, const WorkbookFormat& book,
+BookShape MeasureBook(const BanksStorage& storage, const WorkbookFormatWriter& book,
                       const std::vector<Span>& spans, std::int32_t sheetBanks, unsigned helpers,
                       Progress* progress) {
   BookShape shape;
   shape.Banks = storage.Count();
   shape.BanksPerSheet = sheetBanks;
   shape.Sheets = spans.empty() ? 1 : spans.back().Sheet + 1;
-  for (int f = 0; f < 5; ++f) shape.Widths[f] = cell_xml::CharCount(bank_fields::kTitles[f], true);
+  for (int f = 0; f < 5; ++f) shape.Widths[f] = cell_out::CharCount(bank_fields::kTitles[f], true);
   std::vector<Measure> measures(spans.size());
   TaskCrew crew(
       spans.size(),
@@ -123,10 +123,10 @@ BookShape MeasureBook(const BanksStorage& storage, const WorkbookFormat& book,
           const BankTexts::Stored texts = BankTexts::Read(store.data() + entry.Texts);
           const std::string_view three[3] = {texts.Name, texts.Address, texts.Status};
           for (int f = 0; f < 3; ++f)
-            m.Widths[f] = std::max(m.Widths[f], cell_xml::CharCount(three[f], texts.Utf8));
+            m.Widths[f] = std::max(m.Widths[f], cell_out::CharCount(three[f], texts.Utf8));
           m.Bytes += book.RowMost(texts);
-          m.Widths[3] = std::max(m.Widths[3], cell_xml::NumberWidth(entry.Percent));
-          m.Widths[4] = std::max(m.Widths[4], cell_xml::NumberWidth(entry.Capital));
+          m.Widths[3] = std::max(m.Widths[3], cell_out::NumberWidth(entry.Percent));
+          m.Widths[4] = std::max(m.Widths[4], cell_out::NumberWidth(entry.Capital));
         }
       },
       helpers, Ahead());
@@ -158,8 +158,8 @@ void Build(const BanksStorage& storage, RegisterFormat format, Progress* progres
            const std::function<void(std::string_view)>& put, const Options& options) {
   const XlsxFormat xlsx;
   const OdsFormat ods;
-  const WorkbookFormat& book =
-      format == RegisterFormat::Ods ? static_cast<const WorkbookFormat&>(ods) : xlsx;
+  const WorkbookFormatWriter& book =
+      format == RegisterFormat::Ods ? static_cast<const WorkbookFormatWriter&>(ods) : xlsx;
   const std::int32_t sheetBanks = std::max<std::int32_t>(options.SheetBanks, 1);
   const std::vector<Span> spans = Spans(storage.Count(), sheetBanks);
   const unsigned helpers = Helpers(options, spans.size());

@@ -7,7 +7,7 @@
 
 #include "BankFields.h"
 #include "BankRun.h"
-#include "CellXml.h"
+#include "CellXmlWriter.h"
 #include "WorkbookWriter.h"
 #include "ZipWriter.h"
 
@@ -37,8 +37,8 @@ char* Put(char* to, std::string_view bytes) {
 }
 
 std::string Escaped(std::string_view utf8) {
-  std::string out(cell_xml::TextMost(utf8.size()), '\0');
-  out.resize(static_cast<std::size_t>(cell_xml::PutXlsxText(out.data(), utf8, true) - out.data()));
+  std::string out(cell_out::TextMost(utf8.size()), '\0');
+  out.resize(static_cast<std::size_t>(cell_out::PutXlsxText(out.data(), utf8, true) - out.data()));
   return out;
 }
 
@@ -135,9 +135,9 @@ void XlsxFormat::StartSheet(ZipWriter& zip, const BookShape& shape, int sheet) c
 
 std::uint64_t XlsxFormat::RowMost(const BankTexts::Stored& texts) const {
   // The row's and cells' markup with a row number of 7 digits: 309 bytes.
-  return 320 + cell_xml::XlsxTextMost(texts.Name, texts.Utf8) +
-         cell_xml::XlsxTextMost(texts.Address, texts.Utf8) +
-         cell_xml::XlsxTextMost(texts.Status, texts.Utf8);
+  return 320 + cell_out::XlsxTextMost(texts.Name, texts.Utf8) +
+         cell_out::XlsxTextMost(texts.Address, texts.Utf8) +
+         cell_out::XlsxTextMost(texts.Status, texts.Utf8);
 }
 
 void XlsxFormat::PutRows(const BankRun& banks, std::int64_t firstRow, SheetRows& rows) const {
@@ -146,10 +146,10 @@ void XlsxFormat::PutRows(const BankRun& banks, std::int64_t firstRow, SheetRows&
     const BankTexts::Stored& stored = bank.Texts();
     const std::string_view texts[3] = {stored.Name, stored.Address, stored.Status};
     char* to =
-        rows.Room(cell_xml::TextMost(texts[0].size() + texts[1].size() + texts[2].size()) + 512);
+        rows.Room(cell_out::TextMost(texts[0].size() + texts[1].size() + texts[2].size()) + 512);
     char row[24];
     const std::size_t rowSize =
-        static_cast<std::size_t>(cell_xml::PutNumber(row, firstRow + k) - row);
+        static_cast<std::size_t>(cell_out::PutNumber(row, firstRow + k) - row);
     const std::string_view number(row, rowSize);
     to = Put(to, "<row r=\"");
     to = Put(to, number);
@@ -159,10 +159,10 @@ void XlsxFormat::PutRows(const BankRun& banks, std::int64_t firstRow, SheetRows&
       to = Put(to, "<c r=\"");
       *to++ = kColumns[f];
       to = Put(to, number);
-      to = Put(to, cell_xml::XlsxKeepsSpaces(texts[f])
+      to = Put(to, cell_out::XlsxKeepsSpaces(texts[f])
                        ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
                        : "\" t=\"inlineStr\"><is><t>");
-      to = cell_xml::PutXlsxText(to, texts[f], stored.Utf8);
+      to = cell_out::PutXlsxText(to, texts[f], stored.Utf8);
       to = Put(to, "</t></is></c>");
     }
     const std::int64_t numbers[2] = {bank.GetPercent(), bank.GetCapital()};
@@ -171,7 +171,7 @@ void XlsxFormat::PutRows(const BankRun& banks, std::int64_t firstRow, SheetRows&
       *to++ = kColumns[3 + f];
       to = Put(to, number);
       to = Put(to, "\"><v>");
-      to = cell_xml::PutNumber(to, numbers[f]);
+      to = cell_out::PutNumber(to, numbers[f]);
       to = Put(to, "</v></c>");
     }
     to = Put(to, "</row>");

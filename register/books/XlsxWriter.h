@@ -2,9 +2,9 @@
 // The .xlsx format (Office Open XML, SpreadsheetML) of a workbook: each
 // sheet a part of its own, texts as inline strings (no shared strings to
 // gather across all sheets, so that every core makes rows alone).
-#include "WorkbookFormat.h"
+#include "WorkbookFormatWriter.h"
 
-class XlsxFormat : public WorkbookFormat {
+class XlsxFormat : public WorkbookFormatWriter {
  public:
   void Start(ZipWriter& zip, const BookShape& shape) const override;
   void StartSheet(ZipWriter& zip, const BookShape& shape, int sheet) const override;

@@ -15,7 +15,7 @@
 #include "StopAt.h"
 #include "Storage.h"
 #include "WorkbookWriter.h"
-#include "ZipEntries.h"
+#include "ZipReadBack.h"
 
 namespace fs = std::filesystem;
 

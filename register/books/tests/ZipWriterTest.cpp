@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ZipEntries.h"
+#include "ZipReadBack.h"
 #include "ZipWriter.h"
 
 namespace {

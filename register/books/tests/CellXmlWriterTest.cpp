@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "CellXml.h"
+#include "CellXmlWriter.h"
 #include "Text.h"
 
 namespace {
@@ -18,18 +18,18 @@ struct TextCase {
 };
 
 std::string Xlsx(const std::string& text, bool utf8) {
-  std::string out(cell_xml::TextMost(text.size()), '\0');
-  out.resize(static_cast<std::size_t>(cell_xml::PutXlsxText(out.data(), text, utf8) - out.data()));
+  std::string out(cell_out::TextMost(text.size()), '\0');
+  out.resize(static_cast<std::size_t>(cell_out::PutXlsxText(out.data(), text, utf8) - out.data()));
   return out;
 }
 
 std::string Ods(const std::string& text, bool utf8) {
-  std::string out(cell_xml::TextMost(text.size()), '\0');
-  out.resize(static_cast<std::size_t>(cell_xml::PutOdsText(out.data(), text, utf8) - out.data()));
+  std::string out(cell_out::TextMost(text.size()), '\0');
+  out.resize(static_cast<std::size_t>(cell_out::PutOdsText(out.data(), text, utf8) - out.data()));
   return out;
 }
 
-TEST(CellXmlTest, TextsKeepEveryCharacterAndBlank) {
+TEST(CellXmlWriterTest, TextsKeepEveryCharacterAndBlank) {
   const TextCase cases[] = {
       {"банк", "банк", false, "банк"},
       {"", "", false, ""},
@@ -59,33 +59,33 @@ TEST(CellXmlTest, TextsKeepEveryCharacterAndBlank) {
     ASSERT_EQ(DecodeCp1251(cp1251), c.Text);
     EXPECT_EQ(Xlsx(c.Text, true), c.Xlsx);
     EXPECT_EQ(Xlsx(cp1251, false), c.Xlsx);
-    EXPECT_EQ(cell_xml::XlsxKeepsSpaces(c.Text), c.Keeps);
+    EXPECT_EQ(cell_out::XlsxKeepsSpaces(c.Text), c.Keeps);
     EXPECT_EQ(Ods(c.Text, true), c.Ods);
     EXPECT_EQ(Ods(cp1251, false), c.Ods);
     // The bounds a workbook's size is reckoned by hold.
-    EXPECT_GE(cell_xml::XlsxTextMost(c.Text, true), c.Xlsx.size());
-    EXPECT_GE(cell_xml::XlsxTextMost(cp1251, false), c.Xlsx.size());
-    EXPECT_GE(cell_xml::OdsTextMost(c.Text, true), c.Ods.size());
-    EXPECT_GE(cell_xml::OdsTextMost(cp1251, false), c.Ods.size());
+    EXPECT_GE(cell_out::XlsxTextMost(c.Text, true), c.Xlsx.size());
+    EXPECT_GE(cell_out::XlsxTextMost(cp1251, false), c.Xlsx.size());
+    EXPECT_GE(cell_out::OdsTextMost(c.Text, true), c.Ods.size());
+    EXPECT_GE(cell_out::OdsTextMost(cp1251, false), c.Ods.size());
   }
 }
 
 // Typed texts may hold any character; XML holds all but these two.
-TEST(CellXmlTest, CharactersXmlCannotHoldAreEscapedOrLeftOut) {
+TEST(CellXmlWriterTest, CharactersXmlCannotHoldAreEscapedOrLeftOut) {
   const std::string text = "a\uFFFE b\uFFFF \uFB00\uFFFD";
   EXPECT_EQ(Xlsx(text, true), "a_xFFFE_ b_xFFFF_ \uFB00\uFFFD");
   EXPECT_EQ(Ods(text, true), "a b \uFB00\uFFFD");
-  EXPECT_GE(cell_xml::XlsxTextMost(text, true), Xlsx(text, true).size());
+  EXPECT_GE(cell_out::XlsxTextMost(text, true), Xlsx(text, true).size());
 }
 
-TEST(CellXmlTest, WidthsCountCharactersAndDigits) {
-  EXPECT_EQ(cell_xml::CharCount("ёлка", true), 4);
-  EXPECT_EQ(cell_xml::CharCount(EncodeCp1251("ёлка"), false), 4);
-  EXPECT_EQ(cell_xml::NumberWidth(0), 1);
-  EXPECT_EQ(cell_xml::NumberWidth(-2147483648LL), 11);
+TEST(CellXmlWriterTest, WidthsCountCharactersAndDigits) {
+  EXPECT_EQ(cell_out::CharCount("ёлка", true), 4);
+  EXPECT_EQ(cell_out::CharCount(EncodeCp1251("ёлка"), false), 4);
+  EXPECT_EQ(cell_out::NumberWidth(0), 1);
+  EXPECT_EQ(cell_out::NumberWidth(-2147483648LL), 11);
   char digits[24];
-  EXPECT_EQ(std::string(digits, cell_xml::PutNumber(digits, -2147483648LL)), "-2147483648");
-  EXPECT_EQ(std::string(digits, cell_xml::PutNumber(digits, 2147483647)), "2147483647");
+  EXPECT_EQ(std::string(digits, cell_out::PutNumber(digits, -2147483648LL)), "-2147483648");
+  EXPECT_EQ(std::string(digits, cell_out::PutNumber(digits, 2147483647)), "2147483647");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ZipEntries.h"
+#include "ZipReadBack.h"
 
 #include <zip.h>
 

@@ -1,4 +1,4 @@
-#include "WorkbookFormat.h"
+#include "WorkbookFormatWriter.h"
 
 #include <algorithm>
 

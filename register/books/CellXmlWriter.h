@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace cell_xml {
+namespace cell_out {
 
 // The most bytes that one of the Put… functions writes for a text of
 // `bytes` stored bytes, with room for the whole-word copies past the end.
@@ -41,4 +41,4 @@ char* PutNumber(char* to, std::int64_t value);
 // The digits and sign PutNumber writes.
 std::int32_t NumberWidth(std::int64_t value);
 
-}  // namespace cell_xml
+}  // namespace cell_out

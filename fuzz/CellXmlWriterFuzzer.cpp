@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "CellXml.h"
+#include "CellXmlWriter.h"
 #include "FuzzChecks.h"
 #include "Text.h"
 
@@ -131,18 +131,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (utf8 && Utf8Characters(text) < 0) return 0;
   const std::string unicode = utf8 ? std::string(text) : DecodeCp1251(text);
 
-  std::string cells(cell_xml::TextMost(text.size()), '\0');
+  std::string cells(cell_out::TextMost(text.size()), '\0');
   const std::size_t xlsxSize =
-      static_cast<std::size_t>(cell_xml::PutXlsxText(cells.data(), text, utf8) - cells.data());
-  FUZZ_CHECK(xlsxSize <= cell_xml::XlsxTextMost(text, utf8));
+      static_cast<std::size_t>(cell_out::PutXlsxText(cells.data(), text, utf8) - cells.data());
+  FUZZ_CHECK(xlsxSize <= cell_out::XlsxTextMost(text, utf8));
   std::string parsed;
   FUZZ_CHECK(
       Parse("<t xml:space=\"preserve\">" + cells.substr(0, xlsxSize) + "</t>", false, parsed));
   FUZZ_CHECK(Unescaped(parsed) == unicode);
 
   const std::size_t odsSize =
-      static_cast<std::size_t>(cell_xml::PutOdsText(cells.data(), text, utf8) - cells.data());
-  FUZZ_CHECK(odsSize <= cell_xml::OdsTextMost(text, utf8));
+      static_cast<std::size_t>(cell_out::PutOdsText(cells.data(), text, utf8) - cells.data());
+  FUZZ_CHECK(odsSize <= cell_out::OdsTextMost(text, utf8));
   FUZZ_CHECK(Parse("<text:p>" + cells.substr(0, odsSize) + "</text:p>", true, parsed));
   FUZZ_CHECK(parsed == OdsKept(unicode));
   return 0;

@@ -37,9 +37,9 @@ struct SheetRows {
   void Advance(char* end) { Used = static_cast<std::size_t>(end - Bytes.data()); }
 };
 
-class WorkbookFormat {
+class WorkbookFormatWriter {
  public:
-  virtual ~WorkbookFormat() = default;
+  virtual ~WorkbookFormatWriter() = default;
   // The entries before the sheets.
   virtual void Start(ZipWriter& zip, const BookShape& shape) const = 0;
   virtual void StartSheet(ZipWriter& zip, const BookShape& shape, int sheet) const = 0;

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ClientsTest : public ScratchFolderTest {};
+class WrittenBookClientsTest : public ScratchFolderTest {};
 
 // Output of a shell command, and whether it exited with 0.
 bool Shell(const std::string& command, std::string& out) {
@@ -69,7 +69,7 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
-// What read_xlsx.py prints for the banks, `sheetBanks` to a sheet.
+// What read_written_xlsx.py prints for the banks, `sheetBanks` to a sheet.
 std::string ExpectedLines(const BanksStorage& storage, std::int32_t sheetBanks) {
   std::string lines;
   for (std::int32_t sheet = 0, first = 0; first < storage.Count(); ++sheet, first += sheetBanks) {
@@ -88,7 +88,7 @@ std::string ExpectedLines(const BanksStorage& storage, std::int32_t sheetBanks) 
   return lines;
 }
 
-TEST_F(ClientsTest, OpenpyxlReadsNumbersTextsAndTheFrozenFilteredBoldHeader) {
+TEST_F(WrittenBookClientsTest, OpenpyxlReadsNumbersTextsAndTheFrozenFilteredBoldHeader) {
   std::string python;
   for (const char* candidate : {"/usr/bin/python3", "python3"}) {
     std::string out;
@@ -105,7 +105,7 @@ TEST_F(ClientsTest, OpenpyxlReadsNumbersTextsAndTheFrozenFilteredBoldHeader) {
     workbook::Save(storage, file, RegisterFormat::Xlsx, nullptr, {sheetBanks});
     std::string out;
     const std::string script =
-        python + " " + Quote(BOOKS_TESTS_DIR "/read_xlsx.py") + " " + Quote(file.string());
+        python + " " + Quote(BOOKS_TESTS_DIR "/read_written_xlsx.py") + " " + Quote(file.string());
     EXPECT_TRUE(Shell(script + " 2>/dev/null", out));
     EXPECT_EQ(out, ExpectedLines(storage, std::min(sheetBanks, storage.Count())));
     // Every sheet's columns as wide as the widest text (or title) of all,
@@ -143,7 +143,7 @@ std::vector<std::string> ThroughLibreOffice(const fs::path& dir, const fs::path&
   return banks;
 }
 
-TEST_F(ClientsTest, LibreOfficeReadsBothFormatsBackToTheSameBanks) {
+TEST_F(WrittenBookClientsTest, LibreOfficeReadsBothFormatsBackToTheSameBanks) {
   std::string out;
   if (!Shell("command -v soffice >/dev/null 2>&1", out)) GTEST_SKIP() << "soffice not installed";
   const BanksStorage storage = TrickyBanks(false);

@@ -1,4 +1,4 @@
-#include "CellXml.h"
+#include "CellXmlWriter.h"
 
 #include <array>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "Text.h"
 
-namespace cell_xml {
+namespace cell_out {
 
 namespace {
 
@@ -259,4 +259,4 @@ std::int32_t NumberWidth(std::int64_t value) {
   return static_cast<std::int32_t>(PutNumber(digits, value) - digits);
 }
 
-}  // namespace cell_xml
+}  // namespace cell_out
