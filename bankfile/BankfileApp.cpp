@@ -45,8 +45,10 @@ void RussianLabels(CLI::App& app) {
 }  // namespace
 
 int RunBankfile(int argc, char** argv) {
-  CLI::App app("Файлы банков Ledgerow (записи по 68 байт) в CSV и обратно, и их проверка.",
-               "bankfile");
+  CLI::App app(
+      "Файлы банков Ledgerow (записи по 68 байт) в CSV и обратно, их проверка, и перевод между\n"
+      "файлами банков, CSV и книгами (.xlsx, .ods).",
+      "bankfile");
   RussianLabels(app);
   app.option_defaults()->group("Параметры");
   app.set_help_flag("-h,--help", "показать справку и выйти");
@@ -58,6 +60,7 @@ int RunBankfile(int argc, char** argv) {
   AddToCsvCommand(app, status);
   AddFromCsvCommand(app, status);
   AddCheckCommand(app, status);
+  AddConvertCommand(app, status);
   for (CLI::App* command : app.get_subcommands({})) {
     command->group("Команды");
     // Made again, so that it joins the commands' own group.

@@ -32,7 +32,10 @@ void Print(const std::string& file, const CsvIssues& issues, std::string_view on
   if (issues.Unlisted() > 0) Report("и ещё " + RussianCount(issues.Unlisted(), one, few, many));
 }
 
-int Run(const Options& options) {
+}  // namespace
+
+int ConvertCsvToBankFile(const std::string& csvFile, const std::string& outFile, bool cut) {
+  const Options options{csvFile, outFile, cut};
   std::unique_ptr<FileView> csv;
   try {
     csv = std::make_unique<FileView>(options.Csv);
@@ -62,8 +65,6 @@ int Run(const Options& options) {
   return 0;
 }
 
-}  // namespace
-
 void AddFromCsvCommand(CLI::App& app, int& status) {
   auto options = std::make_shared<Options>();
   CLI::App* command = app.add_subcommand("from-csv", "CSV в файл банков");
@@ -92,5 +93,7 @@ void AddFromCsvCommand(CLI::App& app, int& status) {
       "При любой ошибке ничего не записывается, а существующий файл остаётся как был.\n"
       "Код выхода: 0 - записано, 1 - ошибки в CSV или файл не записан, 2 - ошибка в командной "
       "строке.");
-  command->callback([options, &status] { status = Run(*options); });
+  command->callback([options, &status] {
+    status = ConvertCsvToBankFile(options->Csv, options->Out, options->Cut);
+  });
 }

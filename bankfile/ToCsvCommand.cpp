@@ -67,7 +67,10 @@ void Convert(std::string_view bytes, Write&& write) {
   }
 }
 
-int Run(const Options& options) {
+}  // namespace
+
+int ConvertBankFileToCsv(const std::string& bankFile, const std::string& outFile) {
+  const Options options{bankFile, outFile};
   std::unique_ptr<FileView> in;
   try {
     in = std::make_unique<FileView>(options.BankFile);
@@ -103,8 +106,6 @@ int Run(const Options& options) {
   return 0;
 }
 
-}  // namespace
-
 void AddToCsvCommand(CLI::App& app, int& status) {
   auto options = std::make_shared<Options>();
   CLI::App* command = app.add_subcommand("to-csv", "файл банков в CSV (UTF-8, с заголовком)");
@@ -121,5 +122,6 @@ void AddToCsvCommand(CLI::App& app, int& status) {
       "Байты после последней целой записи пропускаются с предупреждением.\n"
       "Код выхода: 0 - готово, 1 - файл не прочитан или CSV не записан, 2 - ошибка в командной "
       "строке.");
-  command->callback([options, &status] { status = Run(*options); });
+  command->callback(
+      [options, &status] { status = ConvertBankFileToCsv(options->BankFile, options->Out); });
 }

@@ -23,8 +23,9 @@ std::string UsageErrorText(const CLI::ParseError& error, const std::string& unpa
   const std::string_view message = error.what();
   if (dynamic_cast<const CLI::RequiredError*>(&error)) {
     if (message.find("subcommand") != std::string_view::npos) {
-      if (!unparsed.empty()) return "нет команды «" + unparsed + "»: есть to-csv, from-csv и check";
-      return "не указана команда: to-csv, from-csv или check";
+      if (!unparsed.empty())
+        return "нет команды «" + unparsed + "»: есть to-csv, from-csv, check и convert";
+      return "не указана команда: to-csv, from-csv, check или convert";
     }
     return "не указан " + Before(message, " is required");
   }

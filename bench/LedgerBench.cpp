@@ -30,6 +30,10 @@
 //           the longest stretch without an event-processing turn during
 //           each command, against 100 ms; the click to the progress dialog,
 //           against 600 ms; "Сохранить как…" / "Загрузить" of that file
+//   books   "Сохранить как…" of 1,000,000 banks as .xlsx / libxlsxwriter's
+//           constant-memory mode, as .ods / LibreOffice, on all cores and on
+//           two, and the longest stretch without events (BooksBench.h); alone:
+//           ledger_bench --books-figures
 // Runs offscreen; the bank files live in the temporary folder for the run.
 // By hand: ledger_bench --write FILE BANKS, then ledger_bench --e2e FILE
 // BANKS (under perf, for instance) or ledger_bench --gaps FILE BANKS.
@@ -67,6 +71,7 @@
 #include "BankFileWriter.h"
 #include "Bank_Z.h"
 #include "Banks_main.h"
+#include "BooksBench.h"
 #include "CatchFile.h"
 #include "ChildProcess.h"
 #include "ColumnSortBench.h"
@@ -734,6 +739,17 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--save") == 0)
     return RunSaveBench(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
   if (argc == 4 && std::strcmp(argv[1], "--tools") == 0) return RunToolsBench(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "--books") == 0)
+    return RunBooksWindow(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
+  if (argc == 2 && std::strcmp(argv[1], "--books-figures") == 0) {
+    // The workbook figures alone, at a million banks.
+    const fs::path dir = fs::temp_directory_path() / ("ledger_books_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    WriteBenchFile(dir / "Banks.txt", kMillion);
+    const int status = RunBooksFigures(argv[0], (dir / "Banks.txt").c_str(), kMillion);
+    fs::remove_all(dir);
+    return status;
+  }
   // The bench's file alone, for profiling a run of --e2e by hand.
   if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
     WriteBenchFile(argv[2], static_cast<std::int32_t>(std::atol(argv[3])));
@@ -808,6 +824,8 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "writing %d records to %s\n", kGapsBanks, fileGaps.c_str());
   WriteBenchFile(fileGaps, kGapsBanks);
   const Figures gaps24 = gapsOf(fileGaps, kGapsBanks);
+  fs::remove(fileGaps);
+  const int books = RunBooksFigures(argv[0], data.file.c_str(), kMillion);
   fs::remove_all(data.dir);
 
   std::printf("\n== ratios (same run)\n");
@@ -885,7 +903,7 @@ int main(int argc, char** argv) {
   PrintEventGaps(gaps24, "24,000,000 banks");
 
   const bool e2eOk = EndToEndOk(e2e) && EndToEndOk(e2e10) && EndToEndOk(gaps10) &&
-                     EndToEndOk(gaps24) && columnSort == 0;
+                     EndToEndOk(gaps24) && columnSort == 0 && books == 0;
   benchmark::Shutdown();
   return e2eOk ? 0 : 1;
 }

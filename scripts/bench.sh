@@ -6,10 +6,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 # The references of the sort by a column's title: sort(1) under a Russian
-# UTF-8 locale, and pandas.
+# UTF-8 locale, and pandas; of the .xlsx save, libxlsxwriter.
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-for p in locales python3-pandas; do
+for p in locales python3-pandas libxlsxwriter-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$p"
 done

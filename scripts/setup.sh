@@ -10,7 +10,8 @@ packages=(
   clang libclang-rt-14-dev
   fonts-liberation2
   xvfb xauth
-  libcli11-dev libcsv-dev libicu-dev libzip-dev libexpat1-dev
+  libcli11-dev libcsv-dev libicu-dev
+  zlib1g-dev libzip-dev libexpat1-dev python3-openpyxl
   qt6-translations-l10n
   dbus at-spi2-core python3 python3-pyatspi
   desktop-file-utils appstream lintian dpkg-dev file

@@ -260,9 +260,11 @@ struct UsageCase {
 
 TEST(CommandLine, UsageErrorsAreOneLineWithStatusTwo) {
   const UsageCase cases[] = {
-      {{}, "bankfile: не указана команда: to-csv, from-csv или check (справка: bankfile --help)\n"},
-      {{"convert"},
-       "bankfile: нет команды «convert»: есть to-csv, from-csv и check (справка: bankfile "
+      {{},
+       "bankfile: не указана команда: to-csv, from-csv, check или convert (справка: bankfile "
+       "--help)\n"},
+      {{"merge"},
+       "bankfile: нет команды «merge»: есть to-csv, from-csv, check и convert (справка: bankfile "
        "--help)\n"},
       {{"from-csv", "in.csv"},
        "bankfile: не указан --output (справка: bankfile from-csv --help)\n"},
@@ -287,9 +289,10 @@ TEST(CommandLine, HelpAndVersion) {
   TempFolder dir;
   ToolResult r = RunTool(dir.Path(), {"--help"});
   EXPECT_EQ(r.Status, 0);
-  for (const char* part : {"Запуск:", "to-csv", "from-csv", "check", "показать справку и выйти"})
+  for (const char* part :
+       {"Запуск:", "to-csv", "from-csv", "check", "convert", "показать справку и выйти"})
     EXPECT_NE(r.Out.find(part), std::string::npos) << part << "\n" << r.Out;
-  for (const char* command : {"to-csv", "from-csv", "check"}) {
+  for (const char* command : {"to-csv", "from-csv", "check", "convert"}) {
     r = RunTool(dir.Path(), {command, "--help"});
     EXPECT_EQ(r.Status, 0);
     EXPECT_NE(r.Out.find("Код выхода"), std::string::npos) << r.Out;

@@ -1,11 +1,10 @@
 #include "AnyRegisterFile.h"
 
-#include <stdexcept>
-
 #include "BookLoad.h"
 #include "LoadRegisterFile.h"
 #include "MessageBox.h"
 #include "SaveRegister.h"
+#include "WorkbookWriter.h"
 
 bool LoadAnyRegisterFile(BanksStorage& storage, const std::filesystem::path& file,
                          Progress* progress) {
@@ -28,7 +27,7 @@ void SaveAnyRegister(const BanksStorage& storage, const std::filesystem::path& f
       return;
     case RegisterFormat::Xlsx:
     case RegisterFormat::Ods:
-      break;
+      workbook::Save(storage, file, format, progress);
+      return;
   }
-  throw std::logic_error("no writer for this format yet");
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "AnyRegisterFile.h"
 #include "BankFields.h"
 #include "ErrorBox.h"
 #include "ProgramSettings.h"
@@ -24,7 +25,9 @@ namespace {
 // nothing.
 const QString kSaving = QStringLiteral("Сохранение банков…");
 
-const QStringList kTypes = {QStringLiteral("Файл банков (*.txt)"), QStringLiteral("CSV (*.csv)")};
+const QStringList kTypes = {QStringLiteral("Файл банков (*.txt)"), QStringLiteral("CSV (*.csv)"),
+                            QStringLiteral("Книга Excel (*.xlsx)"),
+                            QStringLiteral("Книга OpenDocument (*.ods)")};
 
 std::string CutQuestion(const UnfitTexts& unfit) {
   const std::string field(bank_fields::kTitles[unfit.Field]);
@@ -69,10 +72,8 @@ bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage) {
     if (!choice) return;
     ProgramSettings().SetFolder(QFileInfo(choice->File).absolutePath());
     // The name decides, not the type left selected: "saved.csv" is CSV.
-    const bool csv =
-        QFileInfo(choice->File).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
-    const RegisterFormat format = csv ? RegisterFormat::Csv : RegisterFormat::BankFile;
     const std::string file = QFile::encodeName(choice->File).toStdString();
+    const RegisterFormat format = FormatOfName(file);
     if (format == RegisterFormat::BankFile) {
       // One pass when every text fits, as is usual; otherwise the question first.
       UnfitTexts unfit;
@@ -87,7 +88,7 @@ bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage) {
       if (!AskQuestion(CutQuestion(unfit))) return;
     }
     ProgressDialog progress(parent, kSaving);
-    SaveRegister(storage, file, format, &progress);
+    SaveAnyRegister(storage, file, format, &progress);
     written = true;
     AddRecentFile(parent, choice->File);
   });

@@ -27,6 +27,7 @@
 #include "SaveFileDialog.h"
 #include "Storage.h"
 #include "StringGrid.h"
+#include "WorkbookWriter.h"
 
 namespace {
 
@@ -134,7 +135,9 @@ TEST_F(SaveAsTest, ActionSitsInTheGridAndTheWindowOnceTheRegisterExists) {
   choice_.reset();
   QTest::keyClick(Find<QLineEdit>("Edit1"), Qt::Key_S, Qt::ControlModifier);
   ASSERT_EQ(dialogs_.size(), 1u);
-  EXPECT_EQ(dialogs_[0], "Сохранить как|Banks.txt|Файл банков (*.txt)|CSV (*.csv)");
+  EXPECT_EQ(dialogs_[0],
+            "Сохранить как|Banks.txt|Файл банков (*.txt)|CSV (*.csv)|Книга Excel (*.xlsx)|Книга "
+            "OpenDocument (*.ods)");
   EXPECT_EQ(messages_.Messages().size(), 1u);  // "Был создан массив" only
   EXPECT_TRUE(QDir(dir_.path()).isEmpty());
 }
@@ -178,6 +181,22 @@ TEST_F(SaveAsTest, CsvTypeWritesCsvAndANameWithoutExtensionGetsOne) {
   EXPECT_EQ(ReadAll(dir_.filePath("Banks.csv")),
             "Название,Адрес,Статус,Проценты,Капитал\r\n"
             "\"Вега, плюс\",\"Ул. \"\"Садовая\"\"\",Частный ✓,5,100\r\n");
+}
+
+// A workbook holds every text as it is: no question, and the register's
+// workbook on disk.
+TEST_F(SaveAsTest, WorkbookTypesWriteWorkbooksAndANameWithoutExtensionGetsOne) {
+  Create();
+  Add("межрегиональный банк №1", " центр  ✓", "частный", "5", "-100");
+  for (const auto& [type, name] : {std::pair{2, "Banks.xlsx"}, std::pair{3, "Banks.ods"}}) {
+    SaveAs(dir_.filePath("Banks"), type);
+    std::string expected;
+    workbook::Build(*form_->Register(), FormatOfName(name), nullptr,
+                    [&](std::string_view piece) { expected += piece; });
+    EXPECT_EQ(ReadAll(dir_.filePath(name)) == expected, true) << name;
+  }
+  EXPECT_TRUE(questions_.empty());
+  EXPECT_EQ(messages_.Messages().size(), 1u);
 }
 
 // The name typed decides the file's type; the type chosen in the dialog
