@@ -31,6 +31,8 @@ std::string Shown(double value) {
 
 // A whole number in the bank's range, or the CSV reader's refusal of it.
 CsvNumber Whole(double value, std::string_view shown, CsvNumberField field) {
+  if (value >= -2147483648.0 && value <= 2147483647.0)
+    return {static_cast<std::int32_t>(value), {}};
   if (!std::isfinite(value) || std::fabs(value) >= 1e15)
     return {0, Quoted(shown) + " вне диапазона от -2147483648 до 2147483647"};
   char digits[32];
