@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "BookArchive.h"
@@ -14,9 +15,6 @@
 #include "TaskCrew.h"
 
 namespace {
-
-// A block parses in a few milliseconds: the caller takes results often.
-constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
 struct Block {
   std::string Bytes;
@@ -30,9 +28,7 @@ struct Block {
 class Crew {
  public:
   Crew(const std::string& part, const BlockReading& reading, unsigned helpers)
-      : part_(part), reading_(reading) {
-    for (unsigned k = 0; k < helpers; ++k) threads_.emplace_back([this] { Work(); });
-  }
+      : part_(part), reading_(reading), helpers_(helpers) {}
   ~Crew() {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
@@ -44,9 +40,11 @@ class Crew {
   Crew(const Crew&) = delete;
   Crew& operator=(const Crew&) = delete;
 
+  // Starts the helpers, for a part that has more than one block.
   void Start(const std::string& context, int depth) {
     context_ = context;
     depth_ = depth;
+    for (unsigned k = 0; k < helpers_; ++k) threads_.emplace_back([this] { Work(); });
   }
 
   void Add(std::shared_ptr<Block> block) {
@@ -127,6 +125,7 @@ class Crew {
 
   const std::string& part_;
   const BlockReading& reading_;
+  const unsigned helpers_;
   std::string context_;
   int depth_ = 0;
   std::mutex mutex_;
@@ -169,12 +168,28 @@ class Reading {
   void Run() {
     try {
       archive_.Read(part_, [&](std::string_view piece) {
-        pending_.append(piece);
         inflated_ += piece.size();
         reading_.Progress(inflated_);
+        if (mode_ == Mode::InOrder) {
+          // Bytes not yet cut into a block come first.
+          if (!pending_.empty()) InOrder(std::exchange(pending_, {}), false);
+          InOrder(piece, false);
+          return;
+        }
+        pending_.append(piece);
+        const std::size_t most = std::max<std::size_t>(cut_.Bytes, 1);
+        if (mode_ == Mode::Head && pending_.size() / 4 > most) {
+          // No row's tag to cut before: one parser through it, never the whole part held.
+          mode_ = Mode::InOrder;
+          inOrderRecorder_ = reading_.Make(false);
+          inOrder_ = std::make_unique<BookXml>(part_, *inOrderRecorder_);
+          InOrder(std::exchange(pending_, {}), false);
+          return;
+        }
         for (;;) {
-          if (pending_.size() < searched_ + kBlockBytes) break;
-          const std::size_t at = CutAt(pending_, std::max(searched_, kBlockBytes), cut_.Tag);
+          const std::size_t bytes = std::max<std::size_t>(cut_.Bytes, 1);
+          if (pending_.size() < std::max(searched_, bytes) + cut_.Tag.size()) break;
+          const std::size_t at = CutAt(pending_, std::max(searched_, bytes), cut_.Tag);
           if (at == std::string_view::npos) {
             searched_ = pending_.size() > cut_.Tag.size() ? pending_.size() - cut_.Tag.size() : 0;
             break;

@@ -21,9 +21,14 @@ class BookArchive;
 // Gathers the events of a block, on the thread that parses it, for `take`.
 class BlockRecorder : public BookXmlHandler {};
 
+// Blocks of about this many bytes keep every core busy and each block's
+// parse within a few milliseconds.
+inline constexpr std::size_t kBookBlockBytes = std::size_t{1} << 20;
+
 struct BlockCut {
   std::string_view Tag;  // "<row": cut before it, when a name ends after it
   int Depth;             // the elements open where rows start
+  std::size_t Bytes = kBookBlockBytes;
 };
 
 struct BlockReading {

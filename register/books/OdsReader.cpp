@@ -246,7 +246,8 @@ class ContentTaker {
 
 }  // namespace
 
-void ReadOds(const BookArchive& archive, BookTable& table, Progress* progress) {
+void ReadOds(const BookArchive& archive, BookTable& table, Progress* progress,
+             std::size_t blockBytes) {
   if (archive.Has("META-INF/manifest.xml")) {
     Manifest manifest;
     BookXml xml("META-INF/manifest.xml", manifest);
@@ -270,6 +271,6 @@ void ReadOds(const BookArchive& archive, BookTable& table, Progress* progress) {
     done = static_cast<std::int64_t>(inflated);
     ReportProgress(progress, std::min(done, total), total);
   };
-  ReadInBlocks(archive, "content.xml", {"<table:table-row", 4}, reading);
+  ReadInBlocks(archive, "content.xml", {"<table:table-row", 4, blockBytes}, reading);
   table.Finish();
 }

@@ -482,7 +482,8 @@ class SheetTaker {
 
 }  // namespace
 
-void ReadXlsx(const BookArchive& archive, BookTable& table, Progress* progress) {
+void ReadXlsx(const BookArchive& archive, BookTable& table, Progress* progress,
+              std::size_t blockBytes) {
   std::string workbook = "xl/workbook.xml";
   if (archive.Has("_rels/.rels")) {
     Relationships package;
@@ -527,7 +528,7 @@ void ReadXlsx(const BookArchive& archive, BookTable& table, Progress* progress) 
     reading.Make = [](bool) { return std::make_unique<StringItems>(); };
     reading.Take = [&](BlockRecorder& r) { return strings.Take(static_cast<SheetEvents&>(r)); };
     reading.Progress = [&](std::size_t inflated) { bytes.At(base, inflated); };
-    ReadInBlocks(archive, stringsPart, {"<si", 1}, reading);
+    ReadInBlocks(archive, stringsPart, {"<si", 1, blockBytes}, reading);
     bytes.At(base, archive.Size(stringsPart));
   }
   for (std::size_t k = 0; k < sheets.Sheets.size(); ++k) {
@@ -544,7 +545,7 @@ void ReadXlsx(const BookArchive& archive, BookTable& table, Progress* progress) 
     reading.Make = [&](bool) { return std::make_unique<SheetCells>(styles); };
     reading.Take = [&](BlockRecorder& r) { return taker.Take(static_cast<SheetEvents&>(r)); };
     reading.Progress = [&](std::size_t inflated) { bytes.At(base, inflated); };
-    ReadInBlocks(archive, part, {"<row", 2}, reading);
+    ReadInBlocks(archive, part, {"<row", 2, blockBytes}, reading);
     bytes.At(base, archive.Size(part));
     table.EndSheet();
   }

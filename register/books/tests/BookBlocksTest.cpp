@@ -26,8 +26,8 @@ std::string Name(int i) { return "банк " + std::to_string(i); }
 std::vector<std::string> Expected(int rows, int from = 0) {
   std::vector<std::string> out;
   for (int i = from; i < from + rows; ++i)
-    out.push_back("Банк " + std::to_string(i) + "\rУл. Мира, " + std::to_string(i % 97) + "\rЧастный\r" +
-                  std::to_string(i % 31) + "\r" + std::to_string(i * 7));
+    out.push_back("Банк " + std::to_string(i) + "\rУл. Мира, " + std::to_string(i % 97) +
+                  "\rЧастный\r" + std::to_string(i % 31) + "\r" + std::to_string(i * 7));
   return out;
 }
 
