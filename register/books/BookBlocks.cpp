@@ -206,10 +206,12 @@ class Reading {
       Dispatch(std::move(pending_), true);
       while (crew_.InFlight() != 0) TakeDone(true);
     } catch (const Enough&) {
+      // A damaged part is refused as damaged, whatever was found before
+      // the damage: the rest is parsed, keeping nothing.
+      Whole();
     } catch (const BookRefusal&) {
-      if (!afterCut_) throw;
-      // A parser started at a cut counts lines from there: the whole part
-      // again, to say where it is wrong as its reader would.
+      // The same; and a parser started at a cut counts lines from there:
+      // the whole part again, to say where it is wrong as its reader would.
       Whole();
       throw;
     }
@@ -275,7 +277,6 @@ class Reading {
       }
       // From this block on, one parser in order: it starts where the
       // block did, among the elements open at every cut so far.
-      afterCut_ = true;
       mode_ = Mode::InOrder;
       inOrderRecorder_ = reading_.Make(true);
       inOrder_ = std::make_unique<BookXml>(part_, *inOrderRecorder_, contextText_);
@@ -312,7 +313,6 @@ class Reading {
   std::string pending_;
   std::size_t searched_ = 0;
   std::size_t inflated_ = 0;
-  bool afterCut_ = false;
   std::string contextText_;
   std::unique_ptr<BookXml> head_;
   std::unique_ptr<BlockRecorder> headRecorder_;
