@@ -299,7 +299,12 @@ class Reading {
       void Text(std::string_view) override {}
     } nothing;
     BookXml xml(part_, nothing);
-    archive_.Read(part_, [&](std::string_view piece) { xml.Feed(piece); });
+    std::size_t parsed = 0;
+    archive_.Read(part_, [&](std::string_view piece) {
+      xml.Feed(piece);
+      // The window keeps painting, and a cancel stops this too.
+      reading_.Progress(parsed += piece.size());
+    });
     xml.Finish();
   }
 

@@ -144,3 +144,19 @@ TEST(BookBlocks, OdsRowNumbersCountedOverTheCuts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BookBlocks, DamageFurtherOnOutweighsWhatWasFoundBefore) {
+  // The titles refused at once, the XML broken megabytes later.
+  std::string rows = XlsxRows(kRows);
+  rows.replace(rows.find("Название"), std::string("Название").size(), "Имя");
+  rows.replace(rows.rfind("</row>"), 6, "</rov>");
+  BanksStorage storage(0);
+  const BookLoadResult result = Load(Xlsx(rows, {"частный"}), RegisterFormat::Xlsx, storage);
+  EXPECT_EQ(result.Refusal.rfind("часть «xl/worksheets/sheet1.xml» повреждена: строка ", 0), 0u)
+      << result.Refusal;
+  EXPECT_EQ(result.ProblemCount, 0);
+}
+
+}  // namespace
