@@ -1,5 +1,7 @@
 #include "BookBlocks.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -66,6 +68,17 @@ class Crew {
     std::shared_ptr<Block> front = order_.front();
     std::unique_lock<std::mutex> lock(mutex_);
     while (!front->Done) {
+      // A block not yet started is parsed here rather than waited for:
+      // the oldest first, the one this thread waits for.
+      if (!queue_.empty()) {
+        std::shared_ptr<Block> block = queue_.front();
+        queue_.pop_front();
+        lock.unlock();
+        Parse(*block);
+        waiting();
+        lock.lock();
+        continue;
+      }
       changed_.wait_for(lock, std::chrono::milliseconds(10));
       if (!front->Done) {
         lock.unlock();
@@ -101,26 +114,30 @@ class Crew {
         block = queue_.front();
         queue_.pop_front();
       }
-      bool fits = false;
-      try {
-        BookXml xml(part_, *block->Recorder, context_);
-        xml.Feed(block->Bytes);
-        if (block->Last) {
-          xml.Finish();
-          fits = true;
-        } else {
-          fits = xml.EndsAtDepth(depth_);
-        }
-      } catch (...) {
-        fits = false;  // parsed again in order, which says what is wrong
-      }
-      {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        block->Fits = fits;
-        block->Done = true;
-      }
-      changed_.notify_all();
+      Parse(*block);
     }
+  }
+
+  void Parse(Block& block) {
+    bool fits = false;
+    try {
+      BookXml xml(part_, *block.Recorder, context_);
+      xml.Feed(block.Bytes);
+      if (block.Last) {
+        xml.Finish();
+        fits = true;
+      } else {
+        fits = xml.EndsAtDepth(depth_);
+      }
+    } catch (...) {
+      fits = false;  // parsed again in order, which says what is wrong
+    }
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      block.Fits = fits;
+      block.Done = true;
+    }
+    changed_.notify_all();
   }
 
   const std::string& part_;
@@ -135,6 +152,16 @@ class Crew {
   bool stop_ = false;
   std::vector<std::thread> threads_;
 };
+
+// The cores this process may run on: as many parsers, taskset and
+// containers included.
+unsigned Cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+    return std::min(static_cast<unsigned>(CPU_COUNT(&set)), TaskCrew::CoreCount());
+  return TaskCrew::CoreCount();
+}
 
 // Nothing is left to read.
 struct Enough {};
@@ -162,8 +189,8 @@ class Reading {
         part_(part),
         cut_(cut),
         reading_(reading),
-        crew_(part, reading, std::max(1u, TaskCrew::CoreCount() - 1)),
-        inflight_(2 * std::max(1u, TaskCrew::CoreCount()) + 2) {}
+        crew_(part, reading, std::max(1u, Cores() - 1)),
+        inflight_(2 * Cores() + 2) {}
 
   void Run() {
     try {
