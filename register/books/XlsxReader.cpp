@@ -3,7 +3,9 @@
 // tell percents and dates by their number formats), the shared strings,
 // and each sheet's cells.
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -303,6 +305,34 @@ struct SharedStrings {
   std::vector<std::size_t> Ends;
 };
 
+// A date's serial number (days since 30 December 1899, the time as the
+// fraction) as the user reads it: "2024-01-05", "2024-01-05 12:30".
+std::string DateText(double serial) {
+  if (!(serial > -1e7 && serial < 1e7)) return {};
+  const auto days = static_cast<std::int64_t>(std::floor(serial));
+  const auto minutes = static_cast<int>(std::lround((serial - static_cast<double>(days)) * 1440));
+  // Civil date from days since 1970-01-01 (H. Hinnant's algorithm).
+  const std::int64_t z = days - 25569 + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
+  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+  const std::int64_t year = yoe + era * 400 + (month <= 2);
+  char text[40];
+  if (minutes == 0 || minutes == 1440) {
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", static_cast<long long>(year),
+                  static_cast<long long>(month), static_cast<long long>(day));
+  } else {
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02d:%02d", static_cast<long long>(year),
+                  static_cast<long long>(month), static_cast<long long>(day), minutes / 60,
+                  minutes % 60);
+  }
+  return text;
+}
+
 // "B12": column 1 (from 0); -1 when the reference has no letters.
 std::int64_t ColumnOf(const char* reference) {
   std::int64_t column = 0;
@@ -416,6 +446,10 @@ class SheetCells : public SheetEvents {
                     : shown == Shown::Date  ? BookCellKind::Date
                                             : BookCellKind::Number;
         cell.Number = number;
+        if (shown == Shown::Date) {
+          date_ = DateText(number);
+          if (!date_.empty()) text = date_;
+        }
       }
     }
     Push(cell, text);
@@ -427,6 +461,7 @@ class SheetCells : public SheetEvents {
   std::string type_;
   long style_ = 0;
   std::string value_;
+  std::string date_;
   StringItem inline_;
 };
 
