@@ -74,9 +74,12 @@ class Content : public SheetEvents {
         inParagraph_ = true;
         blank_ = true;  // leading blanks of a paragraph are dropped
       } else if (uri == kText && local == "s") {
-        text_.append(static_cast<std::size_t>(
-                         std::min<std::int64_t>(Repeat(XmlAttribute(a, "c", kText)), 65536)),
-                     ' ');
+        // A count of spaces is a way to fill memory from a few bytes.
+        const std::int64_t spaces = Repeat(XmlAttribute(a, "c", kText));
+        if (text_.size() >= kMostTexts ||
+            spaces > static_cast<std::int64_t>(kMostTexts - text_.size()))
+          throw BookRefusal("в книге слишком длинные тексты: столько не поместится в памяти");
+        text_.append(static_cast<std::size_t>(spaces), ' ');
         blank_ = false;
       } else if (uri == kText && local == "tab") {
         text_ += '\t';

@@ -331,6 +331,17 @@ TEST(BookRows, RepeatedRowsGiveABankEach) {
   EXPECT_EQ(Rows(storage), Rows(Before()));
 }
 
+TEST(BookRows, CountsOfSpacesDoNotFillMemory) {
+  std::string spaces;
+  for (int k = 0; k < 100; ++k) spaces += "<text:s text:c=\"2000000000\"/>";
+  const std::string rows = OdsTextRow(kTitles) +
+                           "<table:table-row><table:table-cell office:value-type=\"string\">"
+                           "<text:p>а" +
+                           spaces + "</text:p></table:table-cell></table:table-row>";
+  EXPECT_EQ(Outcome(Ods(rows), RegisterFormat::Ods),
+            "refused: в книге слишком длинные тексты: столько не поместится в памяти");
+}
+
 struct RefusalCase {
   const char* Label;
   std::string Bytes;
