@@ -58,9 +58,8 @@ class Gaps : public Progress {
 };
 
 int LoadOnce(const char* file) {
-  SetMessageBoxHandler([](const std::string& text, MessageKind) {
-    std::fprintf(stderr, "%s\n", text.c_str());
-  });
+  SetMessageBoxHandler(
+      [](const std::string& text, MessageKind) { std::fprintf(stderr, "%s\n", text.c_str()); });
   BanksStorage storage(0);
   Gaps gaps;
   const auto start = Clock::now();
@@ -151,21 +150,22 @@ int main(int argc, char** argv) {
     std::map<std::string, double> ours;
     const double ms = Best(self + " --load " + book.string(), &ours);
     const double twoCores = Best("taskset -c 0-1 " + self + " --load " + book.string());
-    const double unzip =
-        Best("unzip -p " + book.string() + " " + b.Parts + " >/dev/null");
+    const double unzip = Best("unzip -p " + book.string() + " " + b.Parts + " >/dev/null");
     const fs::path out = dir / b.Kind;
     fs::create_directories(out);
     const double office = Once(Soffice(dir) + "--convert-to csv --outdir " + out.string() + " " +
                                book.string() + " >/dev/null 2>&1");
-    std::printf("%-6s %10.0f %10.0f %10.0f %12.0f %10.1f %9.1f %9.1f %8.0f\n", b.Kind, ms,
-                twoCores, unzip, office, ours["kb peak"] / 1024, csvLoad["kb peak"] / 1024,
-                ours["ms gap"], ours["n banks"]);
-    std::printf("       ours / LibreOffice %.3f (goal %.2f), ours / unzip -p %.2f (goal %.1f), "
-                "peak / CSV's %.2f (goal 2), longest gap %.0f ms (goal 100)\n",
-                ms / office, b.LibreOfficeGoal, ms / unzip, b.UnzipGoal,
-                ours["kb peak"] / csvLoad["kb peak"], ours["ms gap"]);
+    std::printf("%-6s %10.0f %10.0f %10.0f %12.0f %10.1f %9.1f %9.1f %8.0f\n", b.Kind, ms, twoCores,
+                unzip, office, ours["kb peak"] / 1024, csvLoad["kb peak"] / 1024, ours["ms gap"],
+                ours["n banks"]);
+    std::printf(
+        "       ours / LibreOffice %.3f (goal %.2f), ours / unzip -p %.2f (goal %.1f), "
+        "peak / CSV's %.2f (goal 2), longest gap %.0f ms (goal 100)\n",
+        ms / office, b.LibreOfficeGoal, ms / unzip, b.UnzipGoal,
+        ours["kb peak"] / csvLoad["kb peak"], ours["ms gap"]);
   }
   std::printf("\nCSV load: %.0f ms, peak %.1f MB\n", csvLoad["ms load"], csvLoad["kb peak"] / 1024);
-  for (const auto& [kind, ms] : writes) std::printf("LibreOffice writing the %s: %.0f ms\n", kind.c_str(), ms);
+  for (const auto& [kind, ms] : writes)
+    std::printf("LibreOffice writing the %s: %.0f ms\n", kind.c_str(), ms);
   return 0;
 }

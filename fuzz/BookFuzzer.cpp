@@ -2,9 +2,11 @@
 // first byte chooses what the rest is: even, the whole file; odd, the XML
 // of the sheet (.xlsx, up to a NUL, then its shared strings) or of
 // content.xml (.ods), put into an archive of a good book's other parts, so
-// that the fuzzer works on cells rather than on inflating. Nothing may
-// crash or hang, a refused book leaves the register as it was, a loaded one
-// has no problems and as many banks as the register then holds.
+// that the fuzzer works on cells rather than on inflating. Its other bits
+// choose a block size of 1 to 128 bytes. Nothing may crash or hang, a
+// refused book leaves the register as it was, a loaded one has no problems
+// and as many banks as the register then holds; and reading in blocks
+// gives what reading whole gives.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,17 +54,24 @@ std::string Book(std::string_view xml) {
              true);
 }
 
+std::string Banks(const BanksStorage& storage) {
+  std::string all;
+  for (std::int32_t i = 0; i < storage.Count(); ++i) all += storage.ItemText(i) + "\n";
+  return all;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::string bytes = data[0] % 2 == 0 ? std::string(input) : Book(input);
+  const std::size_t blockBytes = data[0] / 2 + 1u;
   BanksStorage storage(0);
   storage.Add("прежний", "банк", "остаётся", 1, 2);
   const std::string before = storage.ItemText(0);
   const BookLoadResult result =
-      LoadFromWorkbookBytes(storage, bytes, BOOK_FORMAT, nullptr, kMostBanks);
+      LoadFromWorkbookBytes(storage, bytes, BOOK_FORMAT, nullptr, kMostBanks, blockBytes);
   FUZZ_CHECK(result.Problems.size() <= 20);
   FUZZ_CHECK(result.ProblemCount >= static_cast<std::int64_t>(result.Problems.size()));
   FUZZ_CHECK(result.ProblemCount == 0 || !result.Problems.empty());
@@ -71,9 +80,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!result.Loaded()) {
     FUZZ_CHECK(storage.Count() == 1 && storage.ItemText(0) == before);
     FUZZ_CHECK(!BookProblemsMessage("f", result).empty());
-    return 0;
+  } else {
+    FUZZ_CHECK(result.Banks == storage.Count());
+    FUZZ_CHECK(result.Banks <= kMostBanks);
   }
-  FUZZ_CHECK(result.Banks == storage.Count());
-  FUZZ_CHECK(result.Banks <= kMostBanks);
+
+  BanksStorage whole(0);
+  const BookLoadResult once =
+      LoadFromWorkbookBytes(whole, bytes, BOOK_FORMAT, nullptr, kMostBanks, std::size_t{1} << 40);
+  // How much text a block may hold depends on where the blocks end.
+  if (result.Refusal.find("слишком длинные тексты") != std::string::npos ||
+      once.Refusal.find("слишком длинные тексты") != std::string::npos)
+    return 0;
+  FUZZ_CHECK(once.Refusal == result.Refusal);
+  FUZZ_CHECK(once.ProblemCount == result.ProblemCount);
+  FUZZ_CHECK(once.Problems == result.Problems);
+  if (result.Loaded()) FUZZ_CHECK(Banks(whole) == Banks(storage));
   return 0;
 }

@@ -29,7 +29,7 @@ class BookArchive {
   std::uint64_t Size(const std::string& name) const;
   // Inflates the part, giving its bytes to `take` in pieces in order. The
   // inflating runs on a thread of its own while `take` works on the piece
-  // before. A missing part is refused with `missing` as the reason.
+  // before. A missing part is refused.
   void Read(const std::string& name, const std::function<void(std::string_view)>& take) const;
 
  private:

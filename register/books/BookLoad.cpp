@@ -19,16 +19,16 @@ constexpr std::size_t kShownInBox = 10;
 
 template <class Open>
 BookLoadResult Load(BanksStorage& storage, RegisterFormat format, Progress* progress,
-                    std::int64_t mostBanks, const Open& open) {
+                    std::int64_t mostBanks, std::size_t blockBytes, const Open& open) {
   BookLoadResult result;
   try {
     const BookArchive archive = open();
     // Built aside, so that a problem or a cancel leaves the register whole.
     BookTable table(mostBanks);
     if (format == RegisterFormat::Ods) {
-      ReadOds(archive, table, progress);
+      ReadOds(archive, table, progress, blockBytes);
     } else {
-      ReadXlsx(archive, table, progress);
+      ReadXlsx(archive, table, progress, blockBytes);
     }
     const BookProblems& problems = table.Problems();
     result.ProblemCount = problems.Count;
@@ -59,13 +59,14 @@ BookLoadResult LoadFromWorkbook(BanksStorage& storage, const std::filesystem::pa
       return result;
     }
   }
-  return Load(storage, format, progress, mostBanks, [&] { return BookArchive(file); });
+  return Load(storage, format, progress, mostBanks, kBookBlockBytes,
+              [&] { return BookArchive(file); });
 }
 
 BookLoadResult LoadFromWorkbookBytes(BanksStorage& storage, std::string_view bytes,
                                      RegisterFormat format, Progress* progress,
-                                     std::int64_t mostBanks) {
-  return Load(storage, format, progress, mostBanks, [&] { return BookArchive(bytes); });
+                                     std::int64_t mostBanks, std::size_t blockBytes) {
+  return Load(storage, format, progress, mostBanks, blockBytes, [&] { return BookArchive(bytes); });
 }
 
 std::string BookProblemsMessage(const std::filesystem::path& file, const BookLoadResult& result) {

@@ -39,11 +39,13 @@ inline constexpr std::int64_t kMostBookBanks = 2147483647;
                                               RegisterFormat format, Progress* progress = nullptr,
                                               std::int64_t mostBanks = kMostBookBanks);
 
-// The same from the bytes of a file held in memory.
+// The same from the bytes of a file held in memory, its large parts cut
+// into blocks of about `blockBytes` to be parsed on every core.
 [[nodiscard]] BookLoadResult LoadFromWorkbookBytes(BanksStorage& storage, std::string_view bytes,
                                                    RegisterFormat format,
                                                    Progress* progress = nullptr,
-                                                   std::int64_t mostBanks = kMostBookBanks);
+                                                   std::int64_t mostBanks = kMostBookBanks,
+                                                   std::size_t blockBytes = std::size_t{1} << 20);
 
 // The Warning box's text for a load that failed.
 std::string BookProblemsMessage(const std::filesystem::path& file, const BookLoadResult& result);

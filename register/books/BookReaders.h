@@ -4,9 +4,16 @@
 // reported by the inflated bytes, at least every few hundred kilobytes;
 // Cancelled is thrown through it. A book that cannot be read is refused
 // with BookRefusal.
+#include <cstddef>
+
+#include "BookBlocks.h"
+
 class BookArchive;
 class BookTable;
 class Progress;
 
-void ReadXlsx(const BookArchive& archive, BookTable& table, Progress* progress = nullptr);
-void ReadOds(const BookArchive& archive, BookTable& table, Progress* progress = nullptr);
+// Large parts are cut into blocks of about `blockBytes`.
+void ReadXlsx(const BookArchive& archive, BookTable& table, Progress* progress = nullptr,
+              std::size_t blockBytes = kBookBlockBytes);
+void ReadOds(const BookArchive& archive, BookTable& table, Progress* progress = nullptr,
+             std::size_t blockBytes = kBookBlockBytes);

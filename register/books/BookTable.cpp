@@ -1,5 +1,7 @@
 #include "BookTable.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -31,11 +33,24 @@ std::string Shown(double value) {
 
 // A whole number in the bank's range, or the CSV reader's refusal of it.
 CsvNumber Whole(double value, std::string_view shown, CsvNumberField field) {
+  if (value >= -2147483648.0 && value <= 2147483647.0)
+    return {static_cast<std::int32_t>(value), {}};
   if (!std::isfinite(value) || std::fabs(value) >= 1e15)
     return {0, Quoted(shown) + " вне диапазона от -2147483648 до 2147483647"};
   char digits[32];
   std::snprintf(digits, sizeof digits, "%.0f", value);
   return ParseCsvNumber(digits, field);
+}
+
+// Half the machine's memory.
+double MostTextBytes() {
+  static const double most = [] {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long size = sysconf(_SC_PAGE_SIZE);
+    return pages > 0 && size > 0 ? static_cast<double>(pages) * static_cast<double>(size) / 2
+                                 : 1e18;
+  }();
+  return most;
 }
 
 }  // namespace
@@ -249,6 +264,13 @@ void BookTable::BankRow(std::int64_t row, std::int64_t repeat) {
   if (banks_.Count() + repeat > mostBanks_)
     throw BookRefusal("в книге больше " + RussianCount(mostBanks_, "банка", "банков", "банков") +
                       ": столько не поместится в памяти");
+  // A long shared text named by every cell is a few bytes in the file and
+  // any amount in memory: refused before it takes half the machine's.
+  const double texts =
+      static_cast<double>(encoded_[0].size() + encoded_[1].size() + encoded_[2].size()) *
+      static_cast<double>(repeat);
+  if (static_cast<double>(banks_.TextBytes()) + texts > MostTextBytes())
+    throw BookRefusal("тексты банков книги не поместятся в памяти");
   for (std::int64_t k = 0; k < repeat; ++k) {
     banks_.AddCp1251(encoded_[0], encoded_[1], encoded_[2], numbers[0], numbers[1]);
     if (++sinceTick_ == kTickEvery) {

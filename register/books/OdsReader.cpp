@@ -5,15 +5,18 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "BookArchive.h"
+#include "BookBlocks.h"
 #include "BookReaders.h"
 #include "BookRefusal.h"
 #include "BookTable.h"
 #include "BookXml.h"
 #include "Progress.h"
+#include "SheetEvents.h"
 
 namespace {
 
@@ -47,19 +50,22 @@ class Manifest : public BookXmlHandler {
   bool Encrypted = false;
 };
 
-class Content : public BookXmlHandler {
+// The rows and cells of a block of content.xml as its parser finds them.
+class Content : public SheetEvents {
  public:
-  explicit Content(BookTable& table) : table_(table) {}
+  // `inside`: the block starts among a table's rows.
+  explicit Content(bool inside) : tables_(inside ? 1 : 0) {}
 
   void Start(std::string_view uri, std::string_view local, const char** a) override {
     if (uri == kTable && local == "table") {
       if (++tables_ > 1) return;  // a table inside a cell is no part of the sheet
       const char* name = XmlAttribute(a, "name", kTable);
-      reading_ = table_.BeginSheet(name ? name : "");
-      row_ = 0;
+      SheetEvent event;
+      event.What = SheetEvent::SheetBegin;
+      Push(event, name ? name : "");
       return;
     }
-    if (tables_ != 1 || !reading_) return;
+    if (tables_ != 1) return;
     if (inCell_) {
       if (uri == kOffice && local == "annotation") ++hidden_;
       if (hidden_) return;
@@ -68,9 +74,12 @@ class Content : public BookXmlHandler {
         inParagraph_ = true;
         blank_ = true;  // leading blanks of a paragraph are dropped
       } else if (uri == kText && local == "s") {
-        text_.append(static_cast<std::size_t>(
-                         std::min<std::int64_t>(Repeat(XmlAttribute(a, "c", kText)), 65536)),
-                     ' ');
+        // A count of spaces is a way to fill memory from a few bytes.
+        const std::int64_t spaces = Repeat(XmlAttribute(a, "c", kText));
+        if (text_.size() >= kMostTexts ||
+            spaces > static_cast<std::int64_t>(kMostTexts - text_.size()))
+          throw BookRefusal("в книге слишком длинные тексты: столько не поместится в памяти");
+        text_.append(static_cast<std::size_t>(spaces), ' ');
         blank_ = false;
       } else if (uri == kText && local == "tab") {
         text_ += '\t';
@@ -83,7 +92,10 @@ class Content : public BookXmlHandler {
     }
     if (uri == kTable && local == "table-row") {
       rowRepeat_ = Repeat(XmlAttribute(a, "number-rows-repeated", kTable));
-      column_ = 0;
+      SheetEvent event;
+      event.What = SheetEvent::RowBegin;
+      event.Count = rowRepeat_;
+      Push(event);
     } else if (uri == kTable && (local == "table-cell" || local == "covered-table-cell")) {
       inCell_ = true;
       cellRepeat_ = Repeat(XmlAttribute(a, "number-columns-repeated", kTable));
@@ -132,12 +144,13 @@ class Content : public BookXmlHandler {
 
   void End(std::string_view uri, std::string_view local) override {
     if (uri == kTable && local == "table") {
-      if (--tables_ > 0) return;
-      if (reading_) table_.EndSheet();
-      reading_ = false;
+      if (--tables_ != 0) return;
+      SheetEvent event;
+      event.What = SheetEvent::SheetEnd;
+      Push(event);
       return;
     }
-    if (tables_ != 1 || !reading_) return;
+    if (tables_ != 1) return;
     if (inCell_) {
       if (uri == kOffice && local == "annotation") {
         --hidden_;
@@ -146,15 +159,19 @@ class Content : public BookXmlHandler {
       } else if (uri == kTable && (local == "table-cell" || local == "covered-table-cell")) {
         inCell_ = false;
         if (!kindSet_) cell_.Kind = text_.empty() ? BookCellKind::Empty : BookCellKind::Text;
-        cell_.Text = textFromValue_ ? value_ : text_;
-        table_.Cell(row_, column_, cellRepeat_, cell_);
-        column_ = std::min(column_ + cellRepeat_, kMostRepeat);
+        SheetEvent event;
+        event.Kind = cell_.Kind;
+        event.Number = cell_.Number;
+        event.Count = cellRepeat_;
+        Push(event, textFromValue_ ? value_ : text_);
       }
       return;
     }
     if (uri == kTable && local == "table-row") {
-      table_.EndRow(row_, rowRepeat_);
-      row_ = std::min(row_ + rowRepeat_, kMostRepeat);
+      SheetEvent event;
+      event.What = SheetEvent::RowEnd;
+      event.Count = rowRepeat_;
+      Push(event);
     }
   }
 
@@ -176,10 +193,8 @@ class Content : public BookXmlHandler {
   }
 
  private:
-  BookTable& table_;
   int tables_ = 0;
-  bool reading_ = false;
-  std::int64_t row_ = 0, rowRepeat_ = 1, column_ = 0, cellRepeat_ = 1;
+  std::int64_t rowRepeat_ = 1, cellRepeat_ = 1;
   bool inCell_ = false, inParagraph_ = false, blank_ = false, kindSet_ = false;
   bool textFromValue_ = false;
   int paragraphs_ = 0, hidden_ = 0;
@@ -187,9 +202,55 @@ class Content : public BookXmlHandler {
   BookCell cell_;
 };
 
+// The rows and cells put in the table in order, numbered as they come.
+class ContentTaker {
+ public:
+  explicit ContentTaker(BookTable& table) : table_(table) {}
+
+  bool Take(SheetEvents& events) {
+    for (const SheetEvent& event : events.Events()) {
+      switch (event.What) {
+        case SheetEvent::SheetBegin:
+          reading_ = table_.BeginSheet(events.Text(event));
+          row_ = 0;
+          break;
+        case SheetEvent::SheetEnd:
+          if (reading_) table_.EndSheet();
+          reading_ = false;
+          break;
+        case SheetEvent::RowBegin:
+          column_ = 0;
+          break;
+        case SheetEvent::RowEnd:
+          if (reading_) table_.EndRow(row_, event.Count);
+          row_ = std::min(row_ + event.Count, kMostRepeat);
+          break;
+        case SheetEvent::Cell: {
+          if (!reading_) break;
+          BookCell cell;
+          cell.Kind = event.Kind;
+          cell.Number = event.Number;
+          cell.Text = events.Text(event);
+          table_.Cell(row_, column_, event.Count, cell);
+          column_ = std::min(column_ + event.Count, kMostRepeat);
+          break;
+        }
+      }
+    }
+    events.Clear();
+    return !table_.Done();
+  }
+
+ private:
+  BookTable& table_;
+  bool reading_ = false;
+  std::int64_t row_ = 0, column_ = 0;
+};
+
 }  // namespace
 
-void ReadOds(const BookArchive& archive, BookTable& table, Progress* progress) {
+void ReadOds(const BookArchive& archive, BookTable& table, Progress* progress,
+             std::size_t blockBytes) {
   if (archive.Has("META-INF/manifest.xml")) {
     Manifest manifest;
     BookXml xml("META-INF/manifest.xml", manifest);
@@ -205,18 +266,14 @@ void ReadOds(const BookArchive& archive, BookTable& table, Progress* progress) {
   std::int64_t done = 0;
   ReportProgress(progress, 0, total);
   table.Tick = [&] { ReportProgress(progress, std::min(done, total), total); };
-  Content content(table);
-  BookXml xml("content.xml", content);
-  struct Enough {};
-  try {
-    archive.Read("content.xml", [&](std::string_view piece) {
-      xml.Feed(piece);
-      done += static_cast<std::int64_t>(piece.size());
-      ReportProgress(progress, std::min(done, total), total);
-      if (table.Done()) throw Enough{};
-    });
-    xml.Finish();
-  } catch (const Enough&) {
-  }
+  ContentTaker taker(table);
+  BlockReading reading;
+  reading.Make = [](bool inside) { return std::make_unique<Content>(inside); };
+  reading.Take = [&](BlockRecorder& r) { return taker.Take(static_cast<SheetEvents&>(r)); };
+  reading.Progress = [&](std::size_t inflated) {
+    done = static_cast<std::int64_t>(inflated);
+    ReportProgress(progress, std::min(done, total), total);
+  };
+  ReadInBlocks(archive, "content.xml", {"<table:table-row", 4, blockBytes}, reading);
   table.Finish();
 }

@@ -3,18 +3,24 @@
 // tell percents and dates by their number formats), the shared strings,
 // and each sheet's cells.
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "BookArchive.h"
+#include "BookBlocks.h"
 #include "BookReaders.h"
 #include "BookRefusal.h"
 #include "BookTable.h"
 #include "BookXml.h"
 #include "Progress.h"
+#include "SheetEvents.h"
 
 namespace {
 
@@ -28,6 +34,12 @@ class Bytes {
                    static_cast<std::int64_t>(total_));
   }
   void Report() { Add(0); }
+  // `inflated` of the part being read, which began at `base`.
+  void At(std::uint64_t base, std::size_t inflated) {
+    done_ = base;
+    Add(inflated);
+  }
+  std::uint64_t Done() const { return done_; }
 
  private:
   Progress* const progress_;
@@ -35,19 +47,10 @@ class Bytes {
   std::uint64_t done_ = 0;
 };
 
-void Parse(const BookArchive& archive, const std::string& part, BookXmlHandler& handler,
-           Bytes* bytes = nullptr, const std::function<bool()>& enough = {}) {
+// A small part, read whole.
+void Parse(const BookArchive& archive, const std::string& part, BookXmlHandler& handler) {
   BookXml xml(part, handler);
-  struct Enough {};
-  try {
-    archive.Read(part, [&](std::string_view piece) {
-      xml.Feed(piece);
-      if (bytes) bytes->Add(piece.size());
-      if (enough && enough()) throw Enough{};
-    });
-  } catch (const Enough&) {
-    return;
-  }
+  archive.Read(part, [&](std::string_view piece) { xml.Feed(piece); });
   xml.Finish();
 }
 
@@ -251,7 +254,8 @@ class StringItem {
   bool inText_ = false;
 };
 
-class SharedStrings : public BookXmlHandler {
+// The shared strings' items as their block's parser finds them.
+class StringItems : public SheetEvents {
  public:
   void Start(std::string_view, std::string_view local, const char**) override {
     if (local == "si") {
@@ -265,8 +269,10 @@ class SharedStrings : public BookXmlHandler {
     if (local == "si") {
       inItem_ = false;
       Unescape(item_.Value);
-      All += item_.Value;
-      Ends.push_back(All.size());
+      SheetEvent event;
+      event.Kind = BookCellKind::Text;
+      Push(event, item_.Value);
+      if (item_.Value.empty()) ++Empty;
     } else if (inItem_) {
       item_.End(local);
     }
@@ -274,18 +280,58 @@ class SharedStrings : public BookXmlHandler {
   void Text(std::string_view text) override {
     if (inItem_) item_.Text(text);
   }
-  std::string_view At(std::size_t i) const {
-    const std::size_t begin = i == 0 ? 0 : Ends[i - 1];
-    return std::string_view(All).substr(begin, Ends[i] - begin);
-  }
-
-  std::string All;
-  std::vector<std::size_t> Ends;
+  std::size_t Empty = 0;
 
  private:
   bool inItem_ = false;
   StringItem item_;
 };
+
+struct SharedStrings {
+  std::string_view At(std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : Ends[i - 1];
+    return std::string_view(All).substr(begin, Ends[i] - begin);
+  }
+  bool Take(SheetEvents& items) {
+    for (const SheetEvent& event : items.Events()) {
+      All += items.Text(event);
+      Ends.push_back(All.size());
+    }
+    items.Clear();
+    return true;
+  }
+
+  std::string All;
+  std::vector<std::size_t> Ends;
+};
+
+// A date's serial number (days since 30 December 1899, the time as the
+// fraction) as the user reads it: "2024-01-05", "2024-01-05 12:30".
+std::string DateText(double serial) {
+  if (!(serial > -1e7 && serial < 1e7)) return {};
+  const auto days = static_cast<std::int64_t>(std::floor(serial));
+  const auto minutes = static_cast<int>(std::lround((serial - static_cast<double>(days)) * 1440));
+  // Civil date from days since 1970-01-01 (H. Hinnant's algorithm).
+  const std::int64_t z = days - 25569 + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
+  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+  const std::int64_t year = yoe + era * 400 + (month <= 2);
+  char text[40];
+  if (minutes == 0 || minutes == 1440) {
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", static_cast<long long>(year),
+                  static_cast<long long>(month), static_cast<long long>(day));
+  } else {
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02d:%02d", static_cast<long long>(year),
+                  static_cast<long long>(month), static_cast<long long>(day), minutes / 60,
+                  minutes % 60);
+  }
+  return text;
+}
 
 // "B12": column 1 (from 0); -1 when the reference has no letters.
 std::int64_t ColumnOf(const char* reference) {
@@ -298,11 +344,10 @@ std::int64_t ColumnOf(const char* reference) {
   return p == reference ? -1 : column - 1;
 }
 
-class SheetCells : public BookXmlHandler {
+// The cells of a block of a sheet as its parser finds them.
+class SheetCells : public SheetEvents {
  public:
-  SheetCells(BookTable& table, const SharedStrings& strings, const std::vector<Shown>& styles,
-             std::string part)
-      : table_(table), strings_(strings), styles_(styles), part_(std::move(part)) {}
+  explicit SheetCells(const std::vector<Shown>& styles) : styles_(styles) {}
 
   void Start(std::string_view, std::string_view local, const char** a) override {
     if (inCell_) {
@@ -315,8 +360,7 @@ class SheetCells : public BookXmlHandler {
     if (local == "c") {
       inCell_ = true;
       const char* reference = XmlAttribute(a, "r");
-      const std::int64_t at = reference ? ColumnOf(reference) : -1;
-      column_ = at >= 0 ? at : column_ + 1;
+      column_ = reference ? ColumnOf(reference) : -1;
       const char* type = XmlAttribute(a, "t");
       type_ = type ? type : "n";
       style_ = Integer(XmlAttribute(a, "s"), 0);
@@ -325,15 +369,20 @@ class SheetCells : public BookXmlHandler {
       value_.clear();
       inline_ = StringItem();
     } else if (local == "row") {
-      const long r = Integer(XmlAttribute(a, "r"), 0);
-      row_ = r > 0 ? r - 1 : row_ + 1;
-      column_ = -1;
+      SheetEvent event;
+      event.What = SheetEvent::RowBegin;
+      event.Count = std::max<long>(Integer(XmlAttribute(a, "r"), 0), 0);
+      Push(event);
     }
   }
 
   void End(std::string_view, std::string_view local) override {
     if (!inCell_) {
-      if (local == "row") table_.EndRow(row_, 1);
+      if (local == "row") {
+        SheetEvent event;
+        event.What = SheetEvent::RowEnd;
+        Push(event);
+      }
       return;
     }
     if (local == "v") {
@@ -356,35 +405,34 @@ class SheetCells : public BookXmlHandler {
 
  private:
   void Emit() {
-    BookCell cell;
+    SheetEvent cell;
+    cell.Count = column_;
+    std::string_view text;
     if (type_ == "inlineStr") {
       Unescape(inline_.Value);
       cell.Kind = BookCellKind::Text;
-      cell.Text = inline_.Value;
+      text = inline_.Value;
     } else if (!hasValue_) {
       cell.Kind = formula_ ? BookCellKind::NoValue : BookCellKind::Empty;
     } else if (type_ == "s") {
-      const long i = Integer(value_.c_str(), -1);
-      if (i < 0 || static_cast<std::size_t>(i) >= strings_.Ends.size())
-        throw BookRefusal("часть «" + part_ + "» повреждена: ячейка " + ColumnLetters(column_) +
-                          std::to_string(row_ + 1) + " ссылается на строку, которой в книге нет");
       cell.Kind = BookCellKind::Text;
-      cell.Text = strings_.At(static_cast<std::size_t>(i));
+      cell.Shared = Integer(value_.c_str(), -2);
+      if (cell.Shared < 0) cell.Shared = std::numeric_limits<std::int64_t>::max();
     } else if (type_ == "str") {
       Unescape(value_);
       cell.Kind = BookCellKind::Text;
-      cell.Text = value_;
+      text = value_;
     } else if (type_ == "b") {
       cell.Kind = BookCellKind::Boolean;
-      cell.Text = value_ == "1" ? "ИСТИНА" : "ЛОЖЬ";
+      text = value_ == "1" ? "ИСТИНА" : "ЛОЖЬ";
     } else if (type_ == "e") {
       cell.Kind = BookCellKind::Error;
-      cell.Text = value_;
+      text = value_;
     } else if (type_ == "d") {
       cell.Kind = BookCellKind::Date;
-      cell.Text = value_;
+      text = value_;
     } else {
-      cell.Text = value_;
+      text = value_;
       double number = 0;
       const char* end = value_.data() + value_.size();
       const auto [at, error] = std::from_chars(value_.data(), end, number);
@@ -398,27 +446,79 @@ class SheetCells : public BookXmlHandler {
                     : shown == Shown::Date  ? BookCellKind::Date
                                             : BookCellKind::Number;
         cell.Number = number;
+        if (shown == Shown::Date) {
+          date_ = DateText(number);
+          if (!date_.empty()) text = date_;
+        }
       }
     }
-    table_.Cell(row_, column_, 1, cell);
+    Push(cell, text);
   }
 
-  BookTable& table_;
-  const SharedStrings& strings_;
   const std::vector<Shown>& styles_;
-  const std::string part_;
-  std::int64_t row_ = -1;
   std::int64_t column_ = -1;
   bool inCell_ = false, inValue_ = false, inInline_ = false, formula_ = false, hasValue_ = false;
   std::string type_;
   long style_ = 0;
   std::string value_;
+  std::string date_;
   StringItem inline_;
+};
+
+// The cells of a sheet put in the table in order: rows and cells without
+// a reference follow the one before.
+class SheetTaker {
+ public:
+  SheetTaker(BookTable& table, const SharedStrings& strings, std::string part)
+      : table_(table), strings_(strings), part_(std::move(part)) {}
+
+  bool Take(SheetEvents& events) {
+    for (const SheetEvent& event : events.Events()) {
+      switch (event.What) {
+        case SheetEvent::RowBegin:
+          row_ = event.Count > 0 ? event.Count - 1 : row_ + 1;
+          column_ = -1;
+          break;
+        case SheetEvent::RowEnd:
+          table_.EndRow(row_, 1);
+          break;
+        case SheetEvent::Cell: {
+          column_ = event.Count >= 0 ? event.Count : column_ + 1;
+          BookCell cell;
+          cell.Kind = event.Kind;
+          cell.Number = event.Number;
+          cell.Text = events.Text(event);
+          if (event.Shared >= 0) {
+            if (static_cast<std::uint64_t>(event.Shared) >= strings_.Ends.size())
+              throw BookRefusal("часть «" + part_ + "» повреждена: ячейка " +
+                                ColumnLetters(column_) + std::to_string(row_ + 1) +
+                                " ссылается на строку, которой в книге нет");
+            cell.Text = strings_.At(static_cast<std::size_t>(event.Shared));
+          }
+          table_.Cell(row_, column_, 1, cell);
+          break;
+        }
+        case SheetEvent::SheetBegin:
+        case SheetEvent::SheetEnd:
+          break;
+      }
+    }
+    events.Clear();
+    return !table_.Done();
+  }
+
+ private:
+  BookTable& table_;
+  const SharedStrings& strings_;
+  const std::string part_;
+  std::int64_t row_ = -1;
+  std::int64_t column_ = -1;
 };
 
 }  // namespace
 
-void ReadXlsx(const BookArchive& archive, BookTable& table, Progress* progress) {
+void ReadXlsx(const BookArchive& archive, BookTable& table, Progress* progress,
+              std::size_t blockBytes) {
   std::string workbook = "xl/workbook.xml";
   if (archive.Has("_rels/.rels")) {
     Relationships package;
@@ -457,8 +557,15 @@ void ReadXlsx(const BookArchive& archive, BookTable& table, Progress* progress) 
   table.Tick = [&] { bytes.Report(); };
 
   SharedStrings strings;
-  if (!stringsPart.empty() && archive.Has(stringsPart))
-    Parse(archive, stringsPart, strings, &bytes);
+  if (!stringsPart.empty() && archive.Has(stringsPart)) {
+    const std::uint64_t base = bytes.Done();
+    BlockReading reading;
+    reading.Make = [](bool) { return std::make_unique<StringItems>(); };
+    reading.Take = [&](BlockRecorder& r) { return strings.Take(static_cast<SheetEvents&>(r)); };
+    reading.Progress = [&](std::size_t inflated) { bytes.At(base, inflated); };
+    ReadInBlocks(archive, stringsPart, {"<si", 1, blockBytes}, reading);
+    bytes.At(base, archive.Size(stringsPart));
+  }
   for (std::size_t k = 0; k < sheets.Sheets.size(); ++k) {
     const std::string& part = sheetParts[k];
     if (!table.BeginSheet(sheets.Sheets[k].Name)) {
@@ -467,8 +574,14 @@ void ReadXlsx(const BookArchive& archive, BookTable& table, Progress* progress) 
     }
     if (part.empty() || !archive.Has(part))
       throw BookRefusal("в архиве нет листа «" + sheets.Sheets[k].Name + "»: книга повреждена");
-    SheetCells cells(table, strings, styles, part);
-    Parse(archive, part, cells, &bytes, [&] { return table.Done(); });
+    const std::uint64_t base = bytes.Done();
+    SheetTaker taker(table, strings, part);
+    BlockReading reading;
+    reading.Make = [&](bool) { return std::make_unique<SheetCells>(styles); };
+    reading.Take = [&](BlockRecorder& r) { return taker.Take(static_cast<SheetEvents&>(r)); };
+    reading.Progress = [&](std::size_t inflated) { bytes.At(base, inflated); };
+    ReadInBlocks(archive, part, {"<row", 2, blockBytes}, reading);
+    bytes.At(base, archive.Size(part));
     table.EndSheet();
   }
   table.Finish();

@@ -123,9 +123,9 @@ std::vector<CellCase> XlsxCases() {
        "Лист «Лист1», ячейка E2: формула без сохранённого значения: формулы не вычисляются при "
        "загрузке; пересчитайте и сохраните книгу в табличной программе"},
       {"DateFormat", row(shared, five, "<c r=\"E2\" s=\"2\"><v>45000</v></c>"),
-       "Лист «Лист1», ячейка E2: «45000» — дата или время, а нужно целое число"},
-      {"CustomDateFormat", row(shared, "<c r=\"D2\" s=\"4\"><v>45000</v></c>", hundred),
-       "Лист «Лист1», ячейка D2: «45000» — дата или время, а нужно целое число"},
+       "Лист «Лист1», ячейка E2: «2023-03-15» — дата или время, а нужно целое число"},
+      {"CustomDateFormat", row(shared, "<c r=\"D2\" s=\"4\"><v>45000.5</v></c>", hundred),
+       "Лист «Лист1», ячейка D2: «2023-03-15 12:00» — дата или время, а нужно целое число"},
       {"DateCell", row(shared, five, "<c r=\"E2\" t=\"d\"><v>2024-01-05</v></c>"),
        "Лист «Лист1», ячейка E2: «2024-01-05» — дата или время, а нужно целое число"},
       {"Boolean", row(shared, "<c r=\"D2\" t=\"b\"><v>1</v></c>", hundred),
@@ -329,6 +329,17 @@ TEST(BookRows, RepeatedRowsGiveABankEach) {
       LoadFromWorkbookBytes(storage, Ods(huge), RegisterFormat::Ods, nullptr, 1000);
   EXPECT_EQ(result.Refusal, "в книге больше 1000 банков: столько не поместится в памяти");
   EXPECT_EQ(Rows(storage), Rows(Before()));
+}
+
+TEST(BookRows, CountsOfSpacesDoNotFillMemory) {
+  std::string spaces;
+  for (int k = 0; k < 100; ++k) spaces += "<text:s text:c=\"2000000000\"/>";
+  const std::string rows = OdsTextRow(kTitles) +
+                           "<table:table-row><table:table-cell office:value-type=\"string\">"
+                           "<text:p>а" +
+                           spaces + "</text:p></table:table-cell></table:table-row>";
+  EXPECT_EQ(Outcome(Ods(rows), RegisterFormat::Ods),
+            "refused: в книге слишком длинные тексты: столько не поместится в памяти");
 }
 
 struct RefusalCase {

@@ -2,7 +2,8 @@
 # LibreOffice's own .xlsx and .ods of our CSV files load into the same banks
 # as the CSV does. The CSV is opened as a user opens it (the import
 # dialog's defaults), so percent and capital become numeric cells and the
-# texts keep their blanks. Skipped (77) where LibreOffice is missing.
+# texts keep their blanks; and its cells of other types are refused by
+# sheet and cell. Skipped (77) where LibreOffice is missing.
 #   LibreOfficeBooks.sh BOOK_ROWS
 set -eu
 rows=$1
@@ -46,6 +47,24 @@ for book in xlsx ods; do
     else
       echo "$name.$book: same banks"
     fi
+  done
+done
+
+# Cells that are no whole number, as LibreOffice types them from CSV: an
+# error of a formula, a fraction of a percent, a date, a boolean; each
+# refused with its sheet and cell.
+printf '%s\r\n' 'Название,Адрес,Статус,Проценты,Капитал' 'a,b,c,7%,=1/0' 'd,e,f,7.5%,2024-01-05' \
+  'g,h,i,TRUE,=2+3' >types.csv
+for book in xlsx ods; do
+  rm -rf out && mkdir out
+  soffice --headless -env:UserInstallation="file://$dir/profile" --infilter='CSV:44,34,76,1' \
+    --convert-to "$book" --outdir out types.csv >soffice.log 2>&1 || true
+  if "$rows" "out/types.$book" >/dev/null 2>types.err; then
+    echo "types.$book loaded"; status=1
+  fi
+  for want in 'ячейка E2: «#DIV/0!» — ошибка в ячейке' 'ячейка D3: «7.5%» — нужно целое число' \
+    'ячейка E3: «2024-01-05» — дата или время' 'ячейка D4: «' ': 4 ошибки'; do
+    grep -qF "$want" types.err || { echo "types.$book: no «$want» in:"; cat types.err; status=1; }
   done
 done
 exit $status
