@@ -54,13 +54,9 @@ std::string Rows(int count, char separator) {
 
 double Paste(const std::string& clipboard, BanksStorage& storage) {
   const auto start = Clock::now();
-  const PastedBanks pasted = ReadPastedBanks(clipboard);
-  BanksStorage banks(0);
-  banks.Reserve(static_cast<std::int64_t>(pasted.Banks.size()));
-  for (const bank_record::Fields& bank : pasted.Banks)
-    banks.Add(bank.Name, bank.Address, bank.Status, bank.Percent, bank.Capital);
+  PastedRegister pasted = ReadPastedRegister(clipboard);
   History history;
-  history.Do(AddBanksStep(storage, std::move(banks)));
+  history.Do(AddBanksStep(storage, std::move(pasted.Banks)));
   const double ms = MsSince(start);
   if (!pasted.Problems.Empty() || storage.Count() == 0) std::fprintf(stderr, "paste failed\n");
   return ms;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "BankFields.h"
 #include "CsvEncoding.h"
 #include "CsvHeader.h"
 #include "CsvNumber.h"
+#include "CsvRegisterLoad.h"
 #include "RussianCount.h"
 #include "Text.h"
 #include "TextFitMessage.h"
@@ -204,8 +206,72 @@ PastedBanks ReadPastedBanks(std::string_view text) {
   return pasted;
 }
 
-std::string PastedProblemsMessage(const PastedBanks& pasted) {
-  const CsvIssues& problems = pasted.Problems;
+namespace {
+
+// The first line that holds anything, without its line end.
+std::string_view FirstFilledLine(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(at, end - at);
+    if (line.find_first_not_of(" \t") != std::string_view::npos) return line;
+    at = end + 1;
+  }
+  return {};
+}
+
+// Rows a spreadsheet put on the clipboard, as a CSV reader takes them: under
+// their own titles, or under the five titles in the grid's order. None for
+// what only the row-by-row reading knows: the grid's rows with their №,
+// texts that are no UTF-8, a first row with a quoted cell.
+std::optional<std::string> AsCsv(std::string_view text, bool& titled) {
+  if (FirstNonUtf8(text) != std::string_view::npos) return std::nullopt;
+  const std::string_view first = FirstFilledLine(text);
+  if (first.empty() || first.find('"') != std::string_view::npos) return std::nullopt;
+  std::vector<std::string> cells;
+  for (std::size_t at = 0;;) {
+    const std::size_t tab = first.find('\t', at);
+    cells.emplace_back(first.substr(at, tab == std::string_view::npos ? tab : tab - at));
+    if (tab == std::string_view::npos) break;
+    at = tab + 1;
+  }
+  titled = std::any_of(cells.begin(), cells.end(),
+                       [](const std::string& c) { return CsvTitleField(c) >= 0; });
+  if (titled) {
+    if (Trimmed(cells[0]) == kNumberTitle || !ReadHeaderCells(cells).Problem.empty())
+      return std::nullopt;
+    return std::string(text);
+  }
+  if (Filled(cells) == 6 && IsRowNumber(cells[0])) return std::nullopt;
+  std::string csv = "Название\tАдрес\tСтатус\tПроценты\tКапитал\n";
+  csv += text;
+  return csv;
+}
+
+}  // namespace
+
+PastedRegister ReadPastedRegister(std::string_view text, Progress* progress) {
+  PastedRegister pasted;
+  bool titled = false;
+  if (const std::optional<std::string> csv = AsCsv(text, titled)) {
+    const CsvLoadResult loaded = LoadFromCsvBytes(pasted.Banks, *csv, progress);
+    // Lines as the clipboard's, without the titles put above them.
+    const std::int64_t shift = titled ? 0 : 1;
+    for (const CsvIssue& problem : loaded.Problems)
+      pasted.Problems.Add(problem.Line - shift, problem.Field, problem.What);
+    pasted.Problems.Count = loaded.ProblemCount;
+    return pasted;
+  }
+  PastedBanks rows = ReadPastedBanks(text);
+  pasted.Problems = std::move(rows.Problems);
+  pasted.Banks.Reserve(static_cast<std::int64_t>(rows.Banks.size()));
+  for (const bank_record::Fields& bank : rows.Banks)
+    pasted.Banks.Add(bank.Name, bank.Address, bank.Status, bank.Percent, bank.Capital);
+  return pasted;
+}
+
+std::string PastedProblemsMessage(const CsvIssues& problems) {
   std::string text = "Банки из буфера обмена не добавлены: " +
                      RussianCount(problems.Count, "ошибка", "ошибки", "ошибок") + ".";
   const std::size_t shown = std::min(problems.First.size(), kShownInBox);

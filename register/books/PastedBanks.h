@@ -14,6 +14,9 @@
 
 #include "BankRecord.h"
 #include "CsvIssues.h"
+#include "Storage.h"
+
+class Progress;
 
 struct PastedBanks {
   // UTF-8 texts, as pasted (the register capitalises them as it adds them).
@@ -23,6 +26,20 @@ struct PastedBanks {
 
 [[nodiscard]] PastedBanks ReadPastedBanks(std::string_view text);
 
+// The same banks as a register of their own, to add behind another's, the
+// texts capitalised as added banks' are. Rows of a spreadsheet (not of the
+// grid, with its №) are read as a CSV file is, in pieces on every core.
+// With a progress, Cancelled may be thrown.
+struct PastedRegister {
+  BanksStorage Banks{0};
+  CsvIssues Problems;  // when not empty, Banks has none
+};
+[[nodiscard]] PastedRegister ReadPastedRegister(std::string_view text,
+                                                Progress* progress = nullptr);
+
 // The Warning box's text for a refused paste: the first few problems (line,
 // column, reason) and how many there are in all.
-std::string PastedProblemsMessage(const PastedBanks& pasted);
+std::string PastedProblemsMessage(const CsvIssues& problems);
+inline std::string PastedProblemsMessage(const PastedBanks& pasted) {
+  return PastedProblemsMessage(pasted.Problems);
+}

@@ -93,15 +93,18 @@ CsvLoadResult LoadFromCsvFile(BanksStorage& storage, const std::filesystem::path
       return result;
     }
   }
-  std::string_view bytes;
   std::unique_ptr<FileView> view;
   try {
     view = std::make_unique<FileView>(file);
   } catch (const std::system_error& e) {
     throw IoError::FromErrno(e.code().value());
   }
-  bytes = view->Bytes();
+  return LoadFromCsvBytes(storage, view->Bytes(), progress, pieceBytes);
+}
 
+CsvLoadResult LoadFromCsvBytes(BanksStorage& storage, std::string_view bytes, Progress* progress,
+                               std::size_t pieceBytes) {
+  CsvLoadResult result;
   // Built aside, so that a problem or a cancel leaves the register whole.
   BanksStorage loaded(0);
   loaded.Reserve(MostBanksIn(bytes));

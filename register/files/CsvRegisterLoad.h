@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CsvIssues.h"
@@ -33,6 +34,12 @@ struct CsvLoadResult {
                                             const std::filesystem::path& file,
                                             Progress* progress = nullptr,
                                             std::size_t pieceBytes = std::size_t{2} << 20);
+
+// The same from bytes already in memory (a CSV file's, or rows pasted from
+// a spreadsheet).
+[[nodiscard]] CsvLoadResult LoadFromCsvBytes(BanksStorage& storage, std::string_view bytes,
+                                             Progress* progress = nullptr,
+                                             std::size_t pieceBytes = std::size_t{2} << 20);
 
 // The Warning box's text for a failed load: the first few problems (line,
 // field, reason) and how many there are in all.

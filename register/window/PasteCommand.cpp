@@ -7,6 +7,7 @@
 #include "ErrorBox.h"
 #include "MessageBox.h"
 #include "PastedBanks.h"
+#include "ProgressDialog.h"
 #include "QuestionBox.h"
 #include "RegisterContext.h"
 #include "RegisterHistory.h"
@@ -25,18 +26,18 @@ void PasteBanks(const RegisterContext& context) {
   const QString text = QGuiApplication::clipboard()->text();
   if (text.isEmpty()) return;
   HandleErrors([&] {
-    const PastedBanks pasted = ReadPastedBanks(text.toStdString());
+    PastedRegister pasted;
+    {
+      ProgressDialog progress(context.Window, QStringLiteral("Чтение буфера обмена…"));
+      pasted = ReadPastedRegister(text.toStdString(), &progress);
+    }
     if (!pasted.Problems.Empty()) {
-      ShowMessageBox(PastedProblemsMessage(pasted), MessageKind::Warning);
+      ShowMessageBox(PastedProblemsMessage(pasted.Problems), MessageKind::Warning);
       return;
     }
-    const auto count = static_cast<long long>(pasted.Banks.size());
+    const long long count = pasted.Banks.Count();
     if (count == 0 || !AskQuestion(PasteQuestion(count).toStdString())) return;
-    BanksStorage banks(0);
-    banks.Reserve(count);
-    for (const bank_record::Fields& bank : pasted.Banks)
-      banks.Add(bank.Name, bank.Address, bank.Status, bank.Percent, bank.Capital);
-    context.History->Do(AddBanksStep(*storage, std::move(banks)),
+    context.History->Do(AddBanksStep(*storage, std::move(pasted.Banks)),
                         QStringLiteral("Вставка банков…"));
     Announce(context.Window, QStringLiteral("Добавлено банков: %1").arg(count));
   });

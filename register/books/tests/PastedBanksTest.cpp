@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PastedBanks.h"
+#include "Storage.h"
 
 namespace {
 
@@ -85,6 +86,24 @@ std::vector<PasteCase> Cases() {
 class Paste : public testing::TestWithParam<PasteCase> {};
 
 TEST_P(Paste, GivesTheBanksOrSaysWhy) { EXPECT_EQ(Outcome(GetParam().Text), GetParam().Expected); }
+
+// The register the window adds, read as a CSV file where the rows allow it:
+// the same banks, capitalised as added ones, or problems on the same lines.
+TEST_P(Paste, TheRegisterHoldsTheSameBanksOrTheSameProblems) {
+  const PastedBanks rows = ReadPastedBanks(GetParam().Text);
+  const PastedRegister pasted = ReadPastedRegister(GetParam().Text);
+  std::vector<std::int64_t> lines, expectedLines;
+  for (const CsvIssue& problem : pasted.Problems.First) lines.push_back(problem.Line);
+  for (const CsvIssue& problem : rows.Problems.First) expectedLines.push_back(problem.Line);
+  EXPECT_EQ(lines, expectedLines);
+  EXPECT_EQ(pasted.Problems.Count, rows.Problems.Count);
+  BanksStorage expected(0);
+  for (const bank_record::Fields& b : rows.Banks)
+    expected.Add(b.Name, b.Address, b.Status, b.Percent, b.Capital);
+  ASSERT_EQ(pasted.Banks.Count(), expected.Count());
+  for (std::int32_t i = 0; i < expected.Count(); ++i)
+    EXPECT_EQ(pasted.Banks.ItemText(i), expected.ItemText(i));
+}
 
 INSTANTIATE_TEST_SUITE_P(Clipboards, Paste, testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.Label; });
