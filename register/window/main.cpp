@@ -8,8 +8,9 @@ int main(int argc, char** argv) {
       argc, argv,
       {QStringLiteral("Ledgerow"), QStringLiteral(LEDGER_VERSION),
        QStringLiteral("Реестр банков города: одно окно на русском языке."),
-       QStringLiteral("файл банков или CSV (имя на .csv): реестр создаётся при запуске,\n"
-                      "и файл загружается в него, как по кнопке \"Загрузить\"")});
+       QStringLiteral("файл банков, CSV (имя на .csv) или книга (.xlsx, .ods): реестр\n"
+                      "создаётся при запуске, и файл загружается в него, как по кнопке\n"
+                      "\"Загрузить\"")});
   if (line.ExitStatus) return *line.ExitStatus;
   std::function<void(TForm1&)> shown;
   if (!line.File.isEmpty())
