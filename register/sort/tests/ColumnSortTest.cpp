@@ -309,7 +309,9 @@ TEST_P(OnCores, SameStableOrderOfEveryColumn) {
                        : Collate(x, y);
         if (descending) c = -c;
         ASSERT_LE(c, 0) << x << " before " << y << " at " << i;
-        if (c == 0) ASSERT_LT(before, at) << x << " at " << i;
+        if (c == 0) {
+          ASSERT_LT(before, at) << x << " at " << i;
+        }
       }
     }
   }
