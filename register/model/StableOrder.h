@@ -291,12 +291,13 @@ void SharedSortInto(T* in, std::size_t n, T* target, Key key, Progress* progress
   SharedSpread(in, target, n, top, key, work, progress);
   if (top > 0) {
     // Each group in the target, its spare room in the same place of `in`.
-    // Large groups are sorted one by one on every core; the rest a whole
-    // group to a core.
+    // A group larger than a core's share is sorted on every core, one such
+    // group after another; the rest go a whole group to a core, which keeps
+    // the cores evenly busy without starting threads for each group.
     std::array<std::size_t, 257> start{};
     for (int g = 0; g < 256; ++g) start[g + 1] = start[g] + counts[top][g];
     const std::size_t large = std::max<std::size_t>(static_cast<std::size_t>(kShareItems),
-                                                    n / (2 * static_cast<std::size_t>(shares)));
+                                                    n / static_cast<std::size_t>(shares));
     for (int g = 0; g < 256; ++g) {
       const std::size_t size = start[g + 1] - start[g];
       if (size < large || shares == 1) continue;
