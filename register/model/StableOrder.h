@@ -353,6 +353,34 @@ void SharedWrite(PackedOrder& order, std::size_t n, Value value, SharedWork& wor
   });
 }
 
+// to[i] = from[order[i]] for i from 0 to n - 1, on every core: a reorder's
+// gathering, whose reads go anywhere and wait for memory, which more cores
+// wait for at once. Reports `done` (counted up by n) of `total`; Cancelled
+// may be thrown, `to` then in no particular state.
+template <class T>
+void SharedGather(const PackedOrder& order, const T* from, T* to, std::size_t n, Progress* progress,
+                  std::int64_t& done, std::int64_t total) {
+  SharedWork work;
+  work.Done = done;
+  work.Total = total;
+  constexpr std::size_t kAhead = 16;
+  const int shares = SharesFor(static_cast<std::int64_t>(n), detail::kShareItems);
+  RunShares(shares, work, progress, [&](int share) {
+    const auto [first, last] = ShareOf(static_cast<std::int64_t>(n), share, shares);
+    const auto end = static_cast<std::size_t>(last);
+    for (auto start = static_cast<std::size_t>(first); start < end && !work.Stopped();
+         start += kBlock) {
+      const std::size_t stop = std::min(end, start + kBlock);
+      for (std::size_t i = start; i < stop; ++i) {
+        if (i + kAhead < end) __builtin_prefetch(from + order[i + kAhead]);
+        to[i] = from[static_cast<std::size_t>(order[i])];
+      }
+      work.Add(static_cast<std::int64_t>(stop - start));
+    }
+  });
+  done = work.Done;
+}
+
 // The same appended to `out`.
 template <class T, class Key>
 void StableSortInto(const T* in, std::size_t n, PageArray<T>& out, Key key, Progress* progress,
