@@ -27,6 +27,7 @@
 #include "CsvRegisterLoad.h"
 #include "MessageBox.h"
 #include "SaveRegister.h"
+#include "StableOrder.h"
 #include "Storage.h"
 #include "TaskCrew.h"
 
@@ -95,6 +96,15 @@ int Child(const fs::path& csv, const fs::path& dir) {
       PageArray<BanksStorage::Entry> room;
       const PackedOrder sorted = ColumnOrder(storage, column, descending, nullptr, &room);
       order = std::min(order, MsSince(start));
+      if (k == 0) {
+        // The reorder's gathering on every core, for comparison.
+        std::vector<BanksStorage::Entry> to(sorted.size());
+        std::int64_t done = 0;
+        start = std::chrono::steady_clock::now();
+        stable_order::SharedGather(sorted, &storage.EntryAt(0), to.data(), sorted.size(), nullptr,
+                                   done, done);
+        std::printf("ms %s_gather %.1f\n", name, MsSince(start));
+      }
       start = std::chrono::steady_clock::now();
       storage.Reorder(sorted, nullptr, std::move(room));
       reorder = std::min(reorder, MsSince(start));
@@ -192,6 +202,7 @@ int main(int argc, char** argv) {
   const char* const rows[] = {"csv_load",
                               "name_file_order",
                               "name_file_reorder",
+                              "name_file_gather",
                               "capital_order",
                               "capital_reorder",
                               "name_spread_order",

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer (in build-fuzz/) and runs each one for the given
-# number of seconds (default 60), starting from its committed seed corpus.
+# number of seconds (default 60), starting from its committed seed corpus,
+# as many at once as there are cores.
 #   scripts/fuzz.sh            60 s per target
 #   scripts/fuzz.sh 600        10 minutes per target
 # New inputs go to build-fuzz/corpus/<target>/; a finding is saved as
@@ -24,16 +25,32 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}
 # suppressed.
 export LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-status=0
-for target in "${targets[@]}"; do
-  name=${target#fuzz_}
-  work="$build/corpus/$name"
+# Each target is one process on one core: as many run at once as there are
+# cores, their summaries printed in order afterwards.
+run() {
+  local target=$1 name=${1#fuzz_}
+  local work="$build/corpus/$name"
   mkdir -p "$work"
-  echo "== $target, $seconds s"
   # The first folder collects new inputs; the committed seeds are only read.
   (cd "$build" && "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
       -artifact_prefix="$build/$target-" "$work" "$root/fuzz/corpus/$name") \
-    2>"$build/$target.log" || status=1
+    2>"$build/$target.log"
+}
+jobs_at_once=$(nproc)
+for target in "${targets[@]}"; do
+  while (($(jobs -rp | wc -l) >= jobs_at_once)); do wait -n || true; done
+  rm -f "$build/$target.status"
+  (
+    status=0
+    run "$target" || status=$?
+    echo "$status" >"$build/$target.status"
+  ) &
+done
+wait
+status=0
+for target in "${targets[@]}"; do
+  [ "$(cat "$build/$target.status" 2>/dev/null)" = 0 ] || status=1
+  echo "== $target, $seconds s"
   grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb|ERROR|check failed|SUMMARY' \
     "$build/$target.log" || true
 done

@@ -21,11 +21,6 @@ struct Keyed {
 
 namespace {
 
-// Below this many banks one core orders them: a few milliseconds of work,
-// where starting the helpers and merging their counts gain little, and the
-// progress goes in steps of the work itself.
-constexpr std::int32_t kSharedFrom = std::int32_t{1} << 21;
-
 template <class Field>
 PackedOrder OneCoreOrder(const BanksStorage::Entry* entries, std::size_t n, Field field,
                          std::uint32_t flip, Progress* progress, PageArray<Keyed>& scratch) {
@@ -61,7 +56,7 @@ PackedOrder OneCoreOrder(const BanksStorage::Entry* entries, std::size_t n, Fiel
 PackedOrder BanksStorage::NumberOrder(Number number, bool descending, Progress* progress,
                                       PageArray<Entry>* room) const {
   const auto n = static_cast<std::size_t>(count_);
-  if (count_ < kSharedFrom) {
+  if (count_ < stable_order::kSharedFrom) {
     const std::uint32_t flip = descending ? 0x7FFFFFFFu : 0x80000000u;
     PageArray<Keyed> scratch;
     PackedOrder order = OneCoreOrder(entries_.data(), n,

@@ -27,6 +27,11 @@ namespace stable_order {
 // Items between two reports: a few milliseconds of work at most.
 inline constexpr std::size_t kBlock = std::size_t{1} << 16;
 
+// Below this many banks one core orders and gathers them: a few
+// milliseconds of work, where starting the helpers and merging their counts
+// gain little, and the progress goes in steps of the work itself.
+inline constexpr std::int64_t kSharedFrom = std::int64_t{1} << 21;
+
 // The work StableSortInto reports for n items at most, for totals: touching
 // the output and the spare room, counting, spreading by up to four bytes,
 // and one copy back.
@@ -291,12 +296,13 @@ void SharedSortInto(T* in, std::size_t n, T* target, Key key, Progress* progress
   SharedSpread(in, target, n, top, key, work, progress);
   if (top > 0) {
     // Each group in the target, its spare room in the same place of `in`.
-    // Large groups are sorted one by one on every core; the rest a whole
-    // group to a core.
+    // A group larger than a core's share is sorted on every core, one such
+    // group after another; the rest go a whole group to a core, which keeps
+    // the cores evenly busy without starting threads for each group.
     std::array<std::size_t, 257> start{};
     for (int g = 0; g < 256; ++g) start[g + 1] = start[g] + counts[top][g];
     const std::size_t large = std::max<std::size_t>(static_cast<std::size_t>(kShareItems),
-                                                    n / (2 * static_cast<std::size_t>(shares)));
+                                                    n / static_cast<std::size_t>(shares));
     for (int g = 0; g < 256; ++g) {
       const std::size_t size = start[g + 1] - start[g];
       if (size < large || shares == 1) continue;
@@ -350,6 +356,34 @@ void SharedWrite(PackedOrder& order, std::size_t n, Value value, SharedWork& wor
       work.Add(static_cast<std::int64_t>(stop - start));
     }
   });
+}
+
+// to[i] = from[order[i]] for i from 0 to n - 1, on every core: a reorder's
+// gathering, whose reads go anywhere and wait for memory, which more cores
+// wait for at once. Reports `done` (counted up by n) of `total`; Cancelled
+// may be thrown, `to` then in no particular state.
+template <class T>
+void SharedGather(const PackedOrder& order, const T* from, T* to, std::size_t n, Progress* progress,
+                  std::int64_t& done, std::int64_t total) {
+  SharedWork work;
+  work.Done = done;
+  work.Total = total;
+  constexpr std::size_t kAhead = 16;
+  const int shares = SharesFor(static_cast<std::int64_t>(n), detail::kShareItems);
+  RunShares(shares, work, progress, [&](int share) {
+    const auto [first, last] = ShareOf(static_cast<std::int64_t>(n), share, shares);
+    const auto end = static_cast<std::size_t>(last);
+    for (auto start = static_cast<std::size_t>(first); start < end && !work.Stopped();
+         start += kBlock) {
+      const std::size_t stop = std::min(end, start + kBlock);
+      for (std::size_t i = start; i < stop; ++i) {
+        if (i + kAhead < end) __builtin_prefetch(from + order[i + kAhead]);
+        to[i] = from[static_cast<std::size_t>(order[i])];
+      }
+      work.Add(static_cast<std::int64_t>(stop - start));
+    }
+  });
+  done = work.Done;
 }
 
 // The same appended to `out`.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "PackedOrder.h"
@@ -23,6 +24,27 @@ TEST(PackedOrder, KeepsEveryValueAtEveryWidth) {
     }
     ASSERT_EQ(order.size(), n);
     for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(order[i], values[i]) << "at " << i;
+  }
+}
+
+// Writers of stretches that start at multiples of 32 values, run at once
+// and in any order, leave every value as one writer would.
+TEST(PackedOrder, WritersOfSeparateStretchesRunAtOnce) {
+  for (const std::size_t n : {std::size_t{33}, std::size_t{1000}, std::size_t{70001}}) {
+    SCOPED_TRACE(n);
+    PackedOrder order(n);
+    const std::size_t cuts[] = {0, 32 * (n / 96), 32 * (n / 48), n};
+    std::vector<std::thread> writers;
+    for (int k = 2; k >= 0; --k) {
+      writers.emplace_back([&, k] {
+        PackedOrder::Writer writer(order, cuts[k]);
+        for (std::size_t i = cuts[k]; i < cuts[k + 1]; ++i)
+          writer.Add(static_cast<std::int32_t>(n - 1 - i));
+      });
+    }
+    for (std::thread& writer : writers) writer.join();
+    for (std::size_t i = 0; i < n; ++i)
+      ASSERT_EQ(order[i], static_cast<std::int32_t>(n - 1 - i)) << "at " << i;
   }
 }
 
