@@ -16,6 +16,7 @@
 #include <string>
 
 #include "AnyRegisterFile.h"
+#include "BankFields.h"
 #include "History.h"
 #include "MessageBox.h"
 #include "PastedBanks.h"
@@ -37,10 +38,13 @@ std::string Rows(int count, char separator) {
   std::mt19937 random(7);
   std::uniform_int_distribution<std::int32_t> percent(0, 30);
   std::uniform_int_distribution<std::int32_t> capital(0, 2'000'000'000);
-  std::string out = "Название";
-  for (const char* title : {"Адрес", "Статус", "Проценты", "Капитал"})
-    out += separator + std::string(title);
-  out += "\r\n";
+  std::string out;
+  for (const std::string_view title : bank_fields::kTitles) {
+    out += title;
+    out += separator;
+  }
+  out.back() = '\r';
+  out += '\n';
   for (int i = 0; i < count; ++i) {
     out += names[i % 5] + std::string(" ") + std::to_string(i % 1000);
     out += separator + std::string("ул. Садовая ") + std::to_string(i % 200);

@@ -244,7 +244,12 @@ std::optional<std::string> AsCsv(std::string_view text, bool& titled) {
     return std::string(text);
   }
   if (Filled(cells) == 6 && IsRowNumber(cells[0])) return std::nullopt;
-  std::string csv = "Название\tАдрес\tСтатус\tПроценты\tКапитал\n";
+  std::string csv;
+  for (const std::string_view title : bank_fields::kTitles) {
+    csv += title;
+    csv += '\t';
+  }
+  csv.back() = '\n';
   csv += text;
   return csv;
 }

@@ -17,6 +17,12 @@ std::size_t SavedBytes(const BanksStorage::SavedBank& bank) {
   return sizeof bank + (bank.Texts.capacity() > 15 ? bank.Texts.capacity() : 0);
 }
 
+// What taken banks keep beyond the Taken itself: their places and entries.
+std::size_t TakenBytes(const BanksStorage::Taken& taken) {
+  return taken.Places.capacity() * sizeof(std::int32_t) +
+         taken.Entries.size() * sizeof(BanksStorage::Entry);
+}
+
 class AddBank final : public HistoryStep {
  public:
   AddBank(BanksStorage& storage, BanksStorage::SavedBank bank)
@@ -99,10 +105,7 @@ class RemoveBanks final : public HistoryStep {
   void Redo(Progress* progress) override {
     taken_ = storage_.Take(std::move(taken_.Places), progress);
   }
-  std::size_t Bytes() const override {
-    return sizeof *this + taken_.Places.capacity() * sizeof(std::int32_t) +
-           taken_.Entries.size() * sizeof(BanksStorage::Entry);
-  }
+  std::size_t Bytes() const override { return sizeof *this + TakenBytes(taken_); }
   BankTally Done() const override { return {0, 0, Count()}; }
   bool Empty() const override { return taken_.Places.empty(); }
   RegisterChange Change() const override {
@@ -123,10 +126,7 @@ class RemoveBankrupts final : public HistoryStep {
   std::string Name() const override { return "удаление банкротов"; }
   void Undo(Progress* progress) override { storage_.PutBackBankrupts(taken_, progress); }
   void Redo(Progress* progress) override { taken_ = storage_.RemoveBankruptsNoting(progress); }
-  std::size_t Bytes() const override {
-    return sizeof *this + taken_.Places.capacity() * sizeof(std::int32_t) +
-           taken_.Entries.size() * sizeof(BanksStorage::Entry);
-  }
+  std::size_t Bytes() const override { return sizeof *this + TakenBytes(taken_); }
   bool Empty() const override { return taken_.Entries.empty(); }
   // The places are those of exchanges, not of the banks removed.
   RegisterChange Change() const override {

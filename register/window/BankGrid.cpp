@@ -11,8 +11,14 @@
 
 namespace {
 
-// The rows of the banks a view shows, made when the grid reads them: the
-// bank's number, a carriage return and its ItemText. The grid may paint
+// A bank's row: its number, a carriage return and its ItemText.
+void AppendBankRow(std::string& out, const BanksStorage& storage, std::int32_t place) {
+  out += FormatInteger(static_cast<std::int32_t>(RegisterView::NumberOf(place)));
+  out += '\r';
+  storage.AppendItemText(out, place);
+}
+
+// The rows of the banks a view shows, made when the grid reads them. The grid may paint
 // while a long command runs (its progress lets events through); the
 // register's work changes nothing before its last report, and the view
 // changes only as the rows are drawn again, so the rows read then are
@@ -23,11 +29,8 @@ class ViewRows final : public grid::RowSource {
       : storage_(std::move(storage)), view_(std::move(view)) {}
 
   void AppendRowText(std::string& out, int index) const override {
-    const std::optional<std::int32_t> place = view_->BankAt(index);
-    if (!place) return;
-    out += FormatInteger(static_cast<std::int32_t>(RegisterView::NumberOf(*place)));
-    out += '\r';
-    storage_->AppendItemText(out, *place);
+    if (const std::optional<std::int32_t> place = view_->BankAt(index))
+      AppendBankRow(out, *storage_, *place);
   }
 
  private:
@@ -37,6 +40,11 @@ class ViewRows final : public grid::RowSource {
 };
 
 }  // namespace
+
+void BankGrid::SetDataRows(StringGrid& grid, std::int64_t n) {
+  if (n + kFirstRow > INT_MAX) throw std::bad_alloc();
+  grid.SetRowCount(static_cast<int>(n + kFirstRow));
+}
 
 BankGrid::BankGrid(StringGrid* grid) : grid_(grid), view_(std::make_shared<RegisterView>()) {}
 
@@ -56,6 +64,10 @@ std::optional<int> BankGrid::RowOfBank(std::int32_t place) const {
   return *row + kFirstRow;
 }
 
+std::int32_t BankGrid::SearchPlace(int row) const {
+  return BankInRow(row).value_or(row - kFirstRow);
+}
+
 PlaceRun BankGrid::BanksInRows(int top, int bottom) const {
   const int first = std::max(top, kFirstRow);
   const int last = std::min<std::int64_t>(
@@ -70,9 +82,9 @@ void BankGrid::Show() {
   if (view_->Shown() == RegisterView::Kind::First) {
     grid_->SetRowCount(kFirstRow + 1);
     if (const std::optional<std::int32_t> place = view_->BankAt(0)) {
-      grid_->SetRowText(kFirstRow,
-                        FormatInteger(static_cast<std::int32_t>(RegisterView::NumberOf(*place))) +
-                            "\r" + storage_->ItemText(*place));
+      std::string text;
+      AppendBankRow(text, *storage_, *place);
+      grid_->SetRowText(kFirstRow, text);
     } else {
       // No live bank: an empty row rather than a placeholder or a removed bank.
       for (int col = 0; col < grid_->ColCount(); ++col) grid_->SetCells(col, kFirstRow, "");
@@ -80,11 +92,8 @@ void BankGrid::Show() {
     return;
   }
   // The rows are made from the register whenever the grid reads them, so a
-  // display costs the same for ten banks as for ten million. A row count the
-  // grid cannot hold is reported like any other lack of memory.
-  const std::int64_t rows = std::int64_t{view_->Rows()} + kFirstRow;
-  if (rows > INT_MAX) throw std::bad_alloc();
-  grid_->SetRowCount(static_cast<int>(rows));
+  // display costs the same for ten banks as for ten million.
+  SetDataRows(*grid_, view_->Rows());
   grid_->SetRowSource(kFirstRow, view_->Rows(), std::make_shared<ViewRows>(storage_, view_));
 }
 
@@ -95,10 +104,8 @@ void BankGrid::Apply(const RegisterChange& change) {
       view_->Shown() == before) {
     // One bank in place: its row alone, if the view shows it.
     if (const std::optional<int> row = RowOfBank(change.Place)) {
-      std::string text =
-          FormatInteger(static_cast<std::int32_t>(RegisterView::NumberOf(change.Place)));
-      text += '\r';
-      storage_->AppendItemText(text, change.Place);
+      std::string text;
+      AppendBankRow(text, *storage_, change.Place);
       grid_->SetRowText(*row, text);
     }
     return;

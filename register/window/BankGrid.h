@@ -37,6 +37,10 @@ class BankGrid {
   // The banks the grid shows, in its order from its first data row: the
   // places 0 .. ShownBanks() - 1 while the view is in order.
   std::int32_t ShownBanks() const { return view_->Banks(); }
+  // Where a search from a grid row goes on: its bank's place, or for a row
+  // that shows none (the header, an empty row) the place the view would
+  // give that row.
+  std::int32_t SearchPlace(int row) const;
 
   // Redraws every row from the view.
   void Show();
@@ -47,6 +51,10 @@ class BankGrid {
   // The header row and the first data row.
   static constexpr int kHeaderRow = 0;
   static constexpr int kFirstRow = 1;
+
+  // The header and n data rows. A row count the grid cannot hold is
+  // reported like any other lack of memory.
+  static void SetDataRows(StringGrid& grid, std::int64_t n);
 
  private:
   StringGrid* grid_;

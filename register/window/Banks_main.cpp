@@ -2,10 +2,8 @@
 
 #include <QCloseEvent>
 #include <QFile>
-#include <climits>
 #include <cstdint>
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include "Announcer.h"
@@ -37,13 +35,6 @@
 namespace {
 
 std::string TextOf(const QLineEdit* edit) { return edit->text().toStdString(); }
-
-// The header and n data rows. A row count the grid cannot hold is reported
-// like any other lack of memory.
-void SetDataRows(StringGrid& grid, std::int64_t n) {
-  if (n + 1 > INT_MAX) throw std::bad_alloc();
-  grid.SetRowCount(static_cast<int>(n + 1));
-}
 
 // What "Наибольший процент" shows, in words.
 QString HighestPercentResult(const BanksStorage& banks) {
@@ -130,7 +121,7 @@ void TForm1::Show_Grid1(BanksStorage& storage, int n) {
     return;
   }
   StringGrid& grid = *ui->StringGrid1;
-  SetDataRows(grid, n);
+  BankGrid::SetDataRows(grid, n);
   std::string row;
   for (std::int32_t i = 0; i < storage.Count(); ++i) {
     row.assign(FormatInteger(i + 1));
@@ -193,7 +184,7 @@ void TForm1::CreateRegister(std::int32_t size) {
   // The grid is sized before anything else changes, so that a size the
   // memory cannot hold leaves the window in its first state. Sizing either
   // throws before it changes anything or succeeds.
-  SetDataRows(*ui->StringGrid1, size);
+  BankGrid::SetDataRows(*ui->StringGrid1, size);
   ui->GroupBox1->setEnabled(true);
   ui->GroupBox3->setEnabled(true);
   ui->Button5->setEnabled(true);

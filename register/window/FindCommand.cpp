@@ -55,8 +55,7 @@ class Finder : public QObject {
     HandleErrors([&] {
       // The search goes on from the current cell; the № column counts as
       // before the first field.
-      const std::optional<std::int32_t> current = rows.BankInRow(grid->Row());
-      const BankCell from{current ? *current : grid->Row() - BankGrid::kFirstRow, grid->Col() - 1};
+      const BankCell from{rows.SearchPlace(grid->Row()), grid->Col() - 1};
       CellFound found;
       {
         ProgressDialog progress(
