@@ -29,14 +29,18 @@ void BanksStorage::Clear() {
   count_ = 0;
 }
 
-void BanksStorage::Push(std::uint64_t texts, std::int32_t percent, std::int32_t capital) {
-  // The inactive entries go; their texts stay behind unused.
+void BanksStorage::DropInactive() {
+  // Their texts stay behind unused.
   const auto count = static_cast<std::size_t>(count_);
   for (std::size_t i = count; i < entries_.size(); ++i) unused_ += texts_.SizeAt(entries_[i].Texts);
   entries_.truncate(count);
+  placeholders_ = 0;
+}
+
+void BanksStorage::Push(std::uint64_t texts, std::int32_t percent, std::int32_t capital) {
+  DropInactive();
   // Room was made before the texts were stored, so this cannot fail.
   entries_.push_back(Entry{texts, percent, capital});
-  placeholders_ = 0;
   ++count_;
   if (!keepTexts_ && unused_ * 2 > texts_.Bytes() && texts_.Bytes() > (std::size_t{1} << 20))
     Compact();

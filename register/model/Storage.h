@@ -151,6 +151,8 @@ class BanksStorage {
  private:
   // Room for one more entry, made before its texts are stored.
   void MakeRoom();
+  // Discards the inactive entries behind the live ones.
+  void DropInactive();
   // Stores the entry of a bank whose texts are stored, discarding the
   // inactive entries; room for it must have been made.
   void Push(std::uint64_t texts, std::int32_t percent, std::int32_t capital);

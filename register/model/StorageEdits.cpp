@@ -67,12 +67,10 @@ void BanksStorage::AppendAll(const BanksStorage& from) {
     throw;
   }
   // The inactive entries go, as with every add.
-  for (std::size_t i = live; i < entries_.size(); ++i) unused_ += texts_.SizeAt(entries_[i].Texts);
-  entries_.truncate(live);
+  DropInactive();
   for (std::size_t i = 0; i < n; ++i)
     entries_.push_back(Entry{offsets[i], from.entries_[i].Percent, from.entries_[i].Capital});
   count_ += from.count_;
-  placeholders_ = 0;
 }
 
 void BanksStorage::RemoveLast(std::int32_t n) {

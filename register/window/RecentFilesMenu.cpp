@@ -24,7 +24,7 @@ class RecentFilesMenu : public QObject {
   }
 
   QMenu* Menu() const { return menu_.get(); }
-  bool HasFiles() const { return hasFiles_; }
+  // The submenu's action follows the list from here on.
   void SetAction(QAction* action) {
     action_ = action;
     Fill();
@@ -38,8 +38,7 @@ class RecentFilesMenu : public QObject {
       text.replace(QLatin1Char('&'), QStringLiteral("&&"));
       menu_->addAction(text, this, [this, file] { Choose(file); });
     }
-    hasFiles_ = !files.isEmpty();
-    if (action_) action_->setEnabled(hasFiles_);
+    if (action_) action_->setEnabled(!files.isEmpty());
   }
 
  private:
@@ -59,7 +58,6 @@ class RecentFilesMenu : public QObject {
   std::function<void(const QString&)> open_;
   // Shown as a submenu of the grid's menu, which does not own it.
   std::unique_ptr<QMenu> menu_;
-  bool hasFiles_ = false;
   QAction* action_ = nullptr;
 };
 
@@ -71,7 +69,6 @@ Command RecentFilesCommand(const RegisterContext& context) {
   Command recent;
   recent.Text = QStringLiteral("Недавние файлы");
   recent.Submenu = menu->Menu();
-  recent.Enabled = [menu] { return menu->HasFiles(); };
   recent.Made = [menu](QAction* action) { menu->SetAction(action); };
   return recent;
 }
