@@ -15,13 +15,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 #include <string>
 #include <thread>
 
 #include "AnyRegisterFile.h"
 #include "ChildProcess.h"
 #include "MessageBox.h"
+#include "PlausibleBanks.h"
 #include "Progress.h"
 #include "Storage.h"
 
@@ -73,20 +73,13 @@ int LoadOnce(const char* file) {
 }
 
 void WriteCsv(const fs::path& file) {
-  static const char* const names[] = {"альфа",    "вега",     "звезда",  "центральный", "восток",
-                                      "северный", "меридиан", "капитал", "развитие",    "народный"};
-  static const char* const streets[] = {"ул. Садовая, ", "пр. Мира, ", "ул. Ленина, ",
-                                        "наб. Невы, "};
-  static const char* const statuses[] = {"частный", "государственный", "акционерный",
-                                         "кооперативный"};
-  std::mt19937 random(2024);
-  std::uniform_int_distribution<std::int32_t> percent(0, 30);
-  std::uniform_int_distribution<std::int32_t> capital(INT32_MIN, INT32_MAX);
+  PlausibleBanks banks;
   std::ofstream out(file, std::ios::binary);
   out << "Название,Адрес,Статус,Проценты,Капитал\r\n";
   for (int i = 0; i < kBanks; ++i) {
-    out << names[i % 10] << ' ' << i % 1000 << ",\"" << streets[i % 4] << i % 200 << "\","
-        << statuses[i % 4] << ',' << percent(random) << ',' << capital(random) << "\r\n";
+    const bank_record::Fields bank = banks.Next();
+    out << bank.Name << ",\"" << bank.Address << "\"," << bank.Status << ',' << bank.Percent << ','
+        << bank.Capital << "\r\n";
   }
 }
 

@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "ColumnSort.h"
 #include "CsvRegisterLoad.h"
 #include "MessageBox.h"
+#include "PlausibleBanks.h"
 #include "SaveRegister.h"
 #include "StableOrder.h"
 #include "Storage.h"
@@ -55,26 +55,14 @@ double Least(int times, const std::function<void()>& step,
   return least;
 }
 
-// Banks as the other benchmarks make them: Cyrillic names, streets and
-// statuses that repeat, percents 0..30, capitals over the whole range, and
-// every tenth bank a bankrupt.
+// Banks as the other benchmarks make them, every tenth a bankrupt.
 void WriteCsv(const fs::path& csv, std::int32_t banks) {
-  static const char* const names[] = {"альфа",    "вега",     "звезда",  "центральный", "восток",
-                                      "северный", "меридиан", "капитал", "развитие",    "народный"};
-  static const char* const streets[] = {"ул. Садовая, ", "пр. Мира, ", "ул. Ленина, ",
-                                        "наб. Невы, "};
-  static const char* const statuses[] = {"частный", "государственный", "акционерный",
-                                         "кооперативный"};
-  std::mt19937 random(2024);
-  std::uniform_int_distribution<std::int32_t> percent(0, 30);
-  std::uniform_int_distribution<std::int32_t> capital(INT32_MIN, INT32_MAX);
+  PlausibleBanks plausible;
   BanksStorage storage(0);
   storage.Reserve(banks);
   for (std::int32_t i = 0; i < banks; ++i) {
-    const std::int32_t c = capital(random);
-    storage.Add(std::string(names[i % 10]) + " " + std::to_string(i % 1000),
-                streets[i % 4] + std::to_string(i % 200), statuses[i % 4], percent(random),
-                i % 10 == 3 ? 0 : c);
+    const bank_record::Fields bank = plausible.Next();
+    storage.Add(bank.Name, bank.Address, bank.Status, bank.Percent, i % 10 == 3 ? 0 : bank.Capital);
   }
   SaveRegister(storage, csv, RegisterFormat::Csv);
 }

@@ -62,7 +62,6 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,6 +80,7 @@
 #include "FileBytes.h"
 #include "MessageRecorder.h"
 #include "Numbers.h"
+#include "PlausibleBanks.h"
 #include "SaveBench.h"
 #include "Storage.h"
 #include "StringGrid.h"
@@ -98,27 +98,16 @@ constexpr std::int32_t kExchangeBanks = 20'000;
 
 // ---------------------------------------------------------------- data
 
-// A million records of plausible banks: Cyrillic texts of 7 to 16
-// characters (so most need heap room in UTF-8), percents 0..30 and capitals
-// spread over the whole 32-bit range.
+// A bank file of plausible banks.
 void WriteBenchFile(const fs::path& file, std::int32_t records) {
-  static const char* const names[] = {"альфа",    "вега",     "звезда",  "центральный", "восток",
-                                      "северный", "меридиан", "капитал", "развитие",    "народный"};
-  static const char* const streets[] = {"ул. Садовая, ", "пр. Мира, ", "ул. Ленина, ",
-                                        "наб. Невы, "};
-  static const char* const statuses[] = {"частный", "государственный", "акционерный",
-                                         "кооперативный"};
-  std::mt19937 random(2024);
-  std::uniform_int_distribution<std::int32_t> percent(0, 30);
-  std::uniform_int_distribution<std::int32_t> capital(INT32_MIN, INT32_MAX);
+  PlausibleBanks banks;
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   constexpr std::int32_t kChunk = 10'000;
   for (std::int32_t done = 0; done < records; done += kChunk) {
     std::vector<BankRecord> chunk;
     for (std::int32_t i = done; i < std::min(records, done + kChunk); ++i) {
-      chunk.emplace_back(std::string(names[i % 10]) + " " + std::to_string(i % 1000),
-                         streets[i % 4] + std::to_string(i % 200), statuses[i % 4], percent(random),
-                         capital(random));
+      const bank_record::Fields bank = banks.Next();
+      chunk.emplace_back(bank.Name, bank.Address, bank.Status, bank.Percent, bank.Capital);
     }
     const std::string bytes = BankFileBytes(chunk);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
