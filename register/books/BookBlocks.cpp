@@ -1,6 +1,5 @@
 #include "BookBlocks.h"
 
-#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -153,16 +152,6 @@ class Crew {
   std::vector<std::thread> threads_;
 };
 
-// The cores this process may run on: as many parsers, taskset and
-// containers included.
-unsigned Cores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-    return std::min(static_cast<unsigned>(CPU_COUNT(&set)), TaskCrew::CoreCount());
-  return TaskCrew::CoreCount();
-}
-
 // Nothing is left to read.
 struct Enough {};
 
@@ -189,8 +178,10 @@ class Reading {
         part_(part),
         cut_(cut),
         reading_(reading),
-        crew_(part, reading, std::max(1u, Cores() - 1)),
-        inflight_(2 * Cores() + 2) {}
+        // As many parsers as the process may use cores, taskset and
+        // containers included.
+        crew_(part, reading, std::max(1u, TaskCrew::CoreCount() - 1)),
+        inflight_(2 * TaskCrew::CoreCount() + 2) {}
 
   void Run() {
     try {

@@ -1,6 +1,5 @@
 #include "WorkbookWriter.h"
 
-#include <sched.h>
 
 #include <algorithm>
 #include <functional>
@@ -56,24 +55,13 @@ std::vector<Span> Spans(std::int32_t count, std::int32_t sheetBanks) {
   return spans;
 }
 
-// The cores this process may run on: a process held to fewer cores than the
-// machine has (taskset, a container) that started a helper for each of the
-// machine's would have its caller wait behind them for its turn, and the
-// window would go without its events.
-unsigned UsableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return TaskCrew::CoreCount();
-  return std::clamp<unsigned>(static_cast<unsigned>(CPU_COUNT(&set)), 1, TaskCrew::CoreCount());
-}
-
 // Helpers beside the caller, and how far ahead of the piece waited for they
 // may work: enough to keep every core busy.
 unsigned Helpers(const Options& options, std::size_t pieces) {
   if (options.Helpers >= 0) return static_cast<unsigned>(options.Helpers);
-  return pieces > 1 ? UsableCores() - 1 : 0;
+  return pieces > 1 ? TaskCrew::OtherCores() : 0;
 }
-std::size_t Ahead() { return std::max<std::size_t>(8, 2 * UsableCores()); }
+std::size_t Ahead() { return std::max<std::size_t>(8, 2 * TaskCrew::CoreCount()); }
 
 // Waits for a piece. With helpers on eight cores or more the caller only
 // watches, reporting throughout: on 15 cores a piece of its own, slowed by

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Text.h"
 #include "BookArchive.h"
 #include "BookBlocks.h"
 #include "BookReaders.h"
@@ -213,16 +214,7 @@ void Unescape(std::string& text) {
       const auto [at, error] = std::from_chars(text.data() + i + 2, text.data() + i + 6, code, 16);
       // A surrogate is no character of its own: left as written.
       if (error == std::errc() && at == text.data() + i + 6 && (code < 0xD800 || code > 0xDFFF)) {
-        if (code < 0x80) {
-          out += static_cast<char>(code);
-        } else if (code < 0x800) {
-          out += static_cast<char>(0xC0 | (code >> 6));
-          out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-          out += static_cast<char>(0xE0 | (code >> 12));
-          out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-          out += static_cast<char>(0x80 | (code & 0x3F));
-        }
+        AppendUtf8(out, static_cast<char32_t>(code));
         i += 6;
         continue;
       }

@@ -358,17 +358,33 @@ void SharedWrite(PackedOrder& order, std::size_t n, Value value, SharedWork& wor
   });
 }
 
+namespace detail {
+
+// to[i] = from[order[i]] for i in [start, stop) of a stretch ending at
+// `end`. The reads go anywhere: asked for a little ahead, so that the waits
+// for memory overlap.
+template <class T>
+void GatherRange(const PackedOrder& order, const T* from, T* to, std::size_t start,
+                 std::size_t stop, std::size_t end) {
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t i = start; i < stop; ++i) {
+    if (i + kAhead < end) __builtin_prefetch(from + order[i + kAhead]);
+    to[i] = from[static_cast<std::size_t>(order[i])];
+  }
+}
+
+}  // namespace detail
+
 // to[i] = from[order[i]] for i from 0 to n - 1, on every core: a reorder's
-// gathering, whose reads go anywhere and wait for memory, which more cores
-// wait for at once. Reports `done` (counted up by n) of `total`; Cancelled
-// may be thrown, `to` then in no particular state.
+// gathering, whose reads wait for memory, which more cores wait for at
+// once. Reports `done` (counted up by n) of `total`; Cancelled may be
+// thrown, `to` then in no particular state.
 template <class T>
 void SharedGather(const PackedOrder& order, const T* from, T* to, std::size_t n, Progress* progress,
                   std::int64_t& done, std::int64_t total) {
   SharedWork work;
   work.Done = done;
   work.Total = total;
-  constexpr std::size_t kAhead = 16;
   const int shares = SharesFor(static_cast<std::int64_t>(n), detail::kShareItems);
   RunShares(shares, work, progress, [&](int share) {
     const auto [first, last] = ShareOf(static_cast<std::int64_t>(n), share, shares);
@@ -376,21 +392,26 @@ void SharedGather(const PackedOrder& order, const T* from, T* to, std::size_t n,
     for (auto start = static_cast<std::size_t>(first); start < end && !work.Stopped();
          start += kBlock) {
       const std::size_t stop = std::min(end, start + kBlock);
-      for (std::size_t i = start; i < stop; ++i) {
-        if (i + kAhead < end) __builtin_prefetch(from + order[i + kAhead]);
-        to[i] = from[static_cast<std::size_t>(order[i])];
-      }
+      detail::GatherRange(order, from, to, start, stop, end);
       work.Add(static_cast<std::int64_t>(stop - start));
     }
   });
   done = work.Done;
 }
 
-// The same appended to `out`.
-template <class T, class Key>
-void StableSortInto(const T* in, std::size_t n, PageArray<T>& out, Key key, Progress* progress,
-                    std::int64_t& done, std::int64_t total) {
-  StableSortInto(in, n, out.extend(n), key, progress, done, total);
+// The same on the caller's thread below kSharedFrom items, reporting each
+// block.
+template <class T>
+void Gather(const PackedOrder& order, const T* from, T* to, std::size_t n, Progress* progress,
+            std::int64_t& done, std::int64_t total) {
+  if (static_cast<std::int64_t>(n) >= kSharedFrom)
+    return SharedGather(order, from, to, n, progress, done, total);
+  for (std::size_t start = 0; start < n; start += kBlock) {
+    const std::size_t stop = std::min(n, start + kBlock);
+    detail::GatherRange(order, from, to, start, stop, n);
+    done += static_cast<std::int64_t>(stop - start);
+    ReportProgress(progress, done, total);
+  }
 }
 
 }  // namespace stable_order

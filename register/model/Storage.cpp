@@ -136,22 +136,8 @@ void BanksStorage::Reorder(const PackedOrder& order, Progress* progress, PageArr
   moved.truncate(0);
   moved.reserve(entries_.size());
   Entry* const to = moved.extend(entries_.size());
-  if (count_ >= stable_order::kSharedFrom) {
-    std::int64_t done = 0;
-    stable_order::SharedGather(order, entries_.data(), to, count, progress, done, total);
-  } else {
-    // The entries are read in no order: asked for a little ahead, so that
-    // the waits for memory overlap.
-    constexpr std::size_t kAhead = 16;
-    for (std::size_t start = 0; start < count; start += kScanBlock) {
-      const std::size_t end = std::min<std::size_t>(count, start + kScanBlock);
-      for (std::size_t i = start; i < end; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(entries_.data() + order[i + kAhead]);
-        to[i] = entries_[static_cast<std::size_t>(order[i])];
-      }
-      ReportProgress(progress, static_cast<std::int64_t>(end), total);
-    }
-  }
+  std::int64_t done = 0;
+  stable_order::Gather(order, entries_.data(), to, count, progress, done, total);
   std::copy(entries_.data() + count, entries_.data() + entries_.size(), to + count);
   ReportProgress(progress, total, total);
   entries_ = std::move(moved);
