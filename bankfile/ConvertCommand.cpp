@@ -61,10 +61,8 @@ bool Load(const Options& options, BanksStorage& storage) {
              " после последней целой записи пропущены, как их пропускает загрузка");
     }
     // What the window shows in a box goes to standard error here.
-    bool warned = false;
     const MessageBoxHandler before =
-        SetMessageBoxHandler([&](const std::string& text, MessageKind kind) {
-          warned = warned || kind != MessageKind::Information;
+        SetMessageBoxHandler([&](const std::string& text, MessageKind) {
           std::string line = text;
           for (char& c : line)
             if (c == '\n') c = ' ';

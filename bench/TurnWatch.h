@@ -40,7 +40,6 @@ class TurnWatch : public QObject {
     turns_.clear();
     dialogAt_ = -1;
     const qint64 start = clock_.nsecsElapsed();
-    start_ = start;
     command();
     const qint64 end = clock_.nsecsElapsed();
     Figures f;
@@ -73,6 +72,5 @@ class TurnWatch : public QObject {
   QElapsedTimer clock_;
   QTimer timer_;
   std::vector<qint64> turns_;
-  qint64 start_ = 0;
   qint64 dialogAt_ = -1;
 };

@@ -1,6 +1,5 @@
 #include "BookBlocks.h"
 
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>

@@ -107,11 +107,6 @@ bool LooksEscaped(std::string_view text, std::size_t i) {
   return true;
 }
 
-char* Put(char* to, std::string_view bytes) {
-  std::memcpy(to, bytes.data(), bytes.size());
-  return to + bytes.size();
-}
-
 }  // namespace
 
 char* PutXlsxText(char* to, std::string_view text, bool utf8) {
@@ -257,6 +252,17 @@ char* PutNumber(char* to, std::int64_t value) {
 std::int32_t NumberWidth(std::int64_t value) {
   char digits[24];
   return static_cast<std::int32_t>(PutNumber(digits, value) - digits);
+}
+
+char* Put(char* to, std::string_view bytes) {
+  std::memcpy(to, bytes.data(), bytes.size());
+  return to + bytes.size();
+}
+
+std::string Escaped(std::string_view utf8) {
+  std::string out(TextMost(utf8.size()), '\0');
+  out.resize(static_cast<std::size_t>(PutXlsxText(out.data(), utf8, true) - out.data()));
+  return out;
 }
 
 }  // namespace cell_out

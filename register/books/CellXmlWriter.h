@@ -41,4 +41,9 @@ char* PutNumber(char* to, std::int64_t value);
 // The digits and sign PutNumber writes.
 std::int32_t NumberWidth(std::int64_t value);
 
+// Bytes copied to `to`; the end of what was written.
+char* Put(char* to, std::string_view bytes);
+// A UTF-8 text escaped for XML, as PutXlsxText writes it.
+std::string Escaped(std::string_view utf8);
+
 }  // namespace cell_out

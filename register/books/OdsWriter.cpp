@@ -24,17 +24,6 @@ constexpr std::string_view kNamespaces =
     " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
     " office:version=\"1.2\"";
 
-char* Put(char* to, std::string_view bytes) {
-  std::memcpy(to, bytes.data(), bytes.size());
-  return to + bytes.size();
-}
-
-std::string Escaped(std::string_view utf8) {
-  std::string out(cell_out::TextMost(utf8.size()), '\0');
-  out.resize(static_cast<std::size_t>(cell_out::PutXlsxText(out.data(), utf8, true) - out.data()));
-  return out;
-}
-
 // A sheet's name in a cell address, quoted as the format allows any name.
 std::string Quoted(int sheet) {
   std::string name = workbook::SheetName(sheet);
@@ -43,7 +32,7 @@ std::string Quoted(int sheet) {
     if (c == '\'') quoted += '\'';
     quoted += c;
   }
-  return Escaped(quoted + "'");
+  return cell_out::Escaped(quoted + "'");
 }
 
 // The width of a column of `chars` characters in the default font, with
@@ -78,13 +67,14 @@ void OdsFormat::Start(ZipWriter& zip, const BookShape& shape) const {
   // The header row frozen on every sheet: the view split below row 1.
   std::string tables;
   for (int s = 0; s < shape.Sheets; ++s)
-    tables +=
-        "<config:config-item-map-entry config:name=\"" + Escaped(workbook::SheetName(s)) + "\">" +
-        Item("HorizontalSplitMode", "short", "0") + Item("VerticalSplitMode", "short", "2") +
-        Item("HorizontalSplitPosition", "int", "0") + Item("VerticalSplitPosition", "int", "1") +
-        Item("ActiveSplitRange", "short", "2") + Item("PositionLeft", "int", "0") +
-        Item("PositionRight", "int", "0") + Item("PositionTop", "int", "0") +
-        Item("PositionBottom", "int", "1") + "</config:config-item-map-entry>";
+    tables += "<config:config-item-map-entry config:name=\"" +
+              cell_out::Escaped(workbook::SheetName(s)) + "\">" +
+              Item("HorizontalSplitMode", "short", "0") + Item("VerticalSplitMode", "short", "2") +
+              Item("HorizontalSplitPosition", "int", "0") +
+              Item("VerticalSplitPosition", "int", "1") + Item("ActiveSplitRange", "short", "2") +
+              Item("PositionLeft", "int", "0") + Item("PositionRight", "int", "0") +
+              Item("PositionTop", "int", "0") + Item("PositionBottom", "int", "1") +
+              "</config:config-item-map-entry>";
   zip.AddDeflated("settings.xml",
                   std::string(kXmlHead) + "<office:document-settings xmlns:office=\"" +
                       std::string(kOffice) +
@@ -96,7 +86,7 @@ void OdsFormat::Start(ZipWriter& zip, const BookShape& shape) const {
                       Item("ViewId", "string", "view1") +
                       "<config:config-item-map-named config:name=\"Tables\">" + tables +
                       "</config:config-item-map-named>" +
-                      Item("ActiveTable", "string", Escaped(workbook::SheetName(0))) +
+                      Item("ActiveTable", "string", cell_out::Escaped(workbook::SheetName(0))) +
                       "</config:config-item-map-entry></config:config-item-map-indexed>"
                       "</config:config-item-set></office:settings></office:document-settings>");
 }
@@ -118,7 +108,7 @@ void OdsFormat::StartSheet(ZipWriter& zip, const BookShape& shape, int sheet) co
         "style:font-weight-complex=\"bold\"/></style:style></office:automatic-styles>"
         "<office:body><office:spreadsheet>";
   }
-  head += "<table:table table:name=\"" + Escaped(workbook::SheetName(sheet)) + "\">";
+  head += "<table:table table:name=\"" + cell_out::Escaped(workbook::SheetName(sheet)) + "\">";
   for (int f = 0; f < 5; ++f)
     head += "<table:table-column table:style-name=\"co" + std::to_string(f + 1) + "\"/>";
   head += "<table:table-row>";
@@ -143,28 +133,28 @@ void OdsFormat::PutRows(const BankRun& banks, std::int64_t, SheetRows& rows) con
     const std::string_view texts[3] = {stored.Name, stored.Address, stored.Status};
     char* to =
         rows.Room(cell_out::TextMost(texts[0].size() + texts[1].size() + texts[2].size()) + 512);
-    to = Put(to, "<table:table-row>");
+    to = cell_out::Put(to, "<table:table-row>");
     for (int f = 0; f < 3; ++f) {
       if (texts[f].empty()) {
-        to = Put(to, "<table:table-cell/>");
+        to = cell_out::Put(to, "<table:table-cell/>");
         continue;
       }
-      to = Put(to, "<table:table-cell office:value-type=\"string\"><text:p>");
+      to = cell_out::Put(to, "<table:table-cell office:value-type=\"string\"><text:p>");
       to = cell_out::PutOdsText(to, texts[f], stored.Utf8);
-      to = Put(to, "</text:p></table:table-cell>");
+      to = cell_out::Put(to, "</text:p></table:table-cell>");
     }
     const std::int64_t numbers[2] = {bank.GetPercent(), bank.GetCapital()};
     for (int f = 0; f < 2; ++f) {
       char digits[24];
       const std::string_view number(
           digits, static_cast<std::size_t>(cell_out::PutNumber(digits, numbers[f]) - digits));
-      to = Put(to, "<table:table-cell office:value-type=\"float\" office:value=\"");
-      to = Put(to, number);
-      to = Put(to, "\"><text:p>");
-      to = Put(to, number);
-      to = Put(to, "</text:p></table:table-cell>");
+      to = cell_out::Put(to, "<table:table-cell office:value-type=\"float\" office:value=\"");
+      to = cell_out::Put(to, number);
+      to = cell_out::Put(to, "\"><text:p>");
+      to = cell_out::Put(to, number);
+      to = cell_out::Put(to, "</text:p></table:table-cell>");
     }
-    to = Put(to, "</table:table-row>");
+    to = cell_out::Put(to, "</table:table-row>");
     rows.Advance(to);
   }
 }
@@ -186,5 +176,3 @@ void OdsFormat::EndSheet(ZipWriter& zip, const BookShape& shape, int sheet) cons
   zip.Append(tail);
   if (sheet + 1 == shape.Sheets) zip.End();
 }
-
-void OdsFormat::End(ZipWriter&, const BookShape&) const {}

@@ -48,7 +48,6 @@ class WorkbookFormatWriter {
   // The rows of banks, the first of them on the sheet's row `firstRow`
   // (counted from 1, the header being row 1). Called on any thread.
   virtual void PutRows(const BankRun& banks, std::int64_t firstRow, SheetRows& rows) const = 0;
+  // The sheet's end.
   virtual void EndSheet(ZipWriter& zip, const BookShape& shape, int sheet) const = 0;
-  // The entries after the sheets; the zip's directory follows.
-  virtual void End(ZipWriter& zip, const BookShape& shape) const = 0;
 };

@@ -1,6 +1,5 @@
 #include "WorkbookWriter.h"
 
-
 #include <algorithm>
 #include <functional>
 #include <mutex>
@@ -195,7 +194,6 @@ void Build(const BanksStorage& storage, RegisterFormat format, Progress* progres
     }
     book.EndSheet(zip, shape, sheet);
   }
-  book.End(zip, shape);
   zip.Finish();
 }
 

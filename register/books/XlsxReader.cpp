@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "Text.h"
 #include "BookArchive.h"
 #include "BookBlocks.h"
 #include "BookReaders.h"
@@ -22,6 +21,7 @@
 #include "BookXml.h"
 #include "Progress.h"
 #include "SheetEvents.h"
+#include "Text.h"
 
 namespace {
 

@@ -31,17 +31,6 @@ std::string Range(const BookShape& shape, int sheet, bool absolute) {
 // An Excel column width: the characters, and room for the filter's button.
 std::string Width(std::int32_t chars) { return std::to_string(std::min(chars, 100) + 3); }
 
-char* Put(char* to, std::string_view bytes) {
-  std::memcpy(to, bytes.data(), bytes.size());
-  return to + bytes.size();
-}
-
-std::string Escaped(std::string_view utf8) {
-  std::string out(cell_out::TextMost(utf8.size()), '\0');
-  out.resize(static_cast<std::size_t>(cell_out::PutXlsxText(out.data(), utf8, true) - out.data()));
-  return out;
-}
-
 }  // namespace
 
 void XlsxFormat::Start(ZipWriter& zip, const BookShape& shape) const {
@@ -74,7 +63,7 @@ void XlsxFormat::Start(ZipWriter& zip, const BookShape& shape) const {
                          "\"><bookViews><workbookView/></bookViews><sheets>";
   std::string names;
   for (int s = 0; s < shape.Sheets; ++s) {
-    const std::string name = Escaped(workbook::SheetName(s));
+    const std::string name = cell_out::Escaped(workbook::SheetName(s));
     workbook += "<sheet name=\"" + name + "\" sheetId=\"" + std::to_string(s + 1) +
                 "\" r:id=\"rId" + std::to_string(s + 1) + "\"/>";
     // The filter's range, by the name Excel gives it.
@@ -151,30 +140,30 @@ void XlsxFormat::PutRows(const BankRun& banks, std::int64_t firstRow, SheetRows&
     const std::size_t rowSize =
         static_cast<std::size_t>(cell_out::PutNumber(row, firstRow + k) - row);
     const std::string_view number(row, rowSize);
-    to = Put(to, "<row r=\"");
-    to = Put(to, number);
-    to = Put(to, "\">");
+    to = cell_out::Put(to, "<row r=\"");
+    to = cell_out::Put(to, number);
+    to = cell_out::Put(to, "\">");
     for (int f = 0; f < 3; ++f) {
       if (texts[f].empty()) continue;
-      to = Put(to, "<c r=\"");
+      to = cell_out::Put(to, "<c r=\"");
       *to++ = kColumns[f];
-      to = Put(to, number);
-      to = Put(to, cell_out::XlsxKeepsSpaces(texts[f])
-                       ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
-                       : "\" t=\"inlineStr\"><is><t>");
+      to = cell_out::Put(to, number);
+      to = cell_out::Put(to, cell_out::XlsxKeepsSpaces(texts[f])
+                                 ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                                 : "\" t=\"inlineStr\"><is><t>");
       to = cell_out::PutXlsxText(to, texts[f], stored.Utf8);
-      to = Put(to, "</t></is></c>");
+      to = cell_out::Put(to, "</t></is></c>");
     }
     const std::int64_t numbers[2] = {bank.GetPercent(), bank.GetCapital()};
     for (int f = 0; f < 2; ++f) {
-      to = Put(to, "<c r=\"");
+      to = cell_out::Put(to, "<c r=\"");
       *to++ = kColumns[3 + f];
-      to = Put(to, number);
-      to = Put(to, "\"><v>");
+      to = cell_out::Put(to, number);
+      to = cell_out::Put(to, "\"><v>");
       to = cell_out::PutNumber(to, numbers[f]);
-      to = Put(to, "</v></c>");
+      to = cell_out::Put(to, "</v></c>");
     }
-    to = Put(to, "</row>");
+    to = cell_out::Put(to, "</row>");
     rows.Advance(to);
   }
 }
@@ -183,5 +172,3 @@ void XlsxFormat::EndSheet(ZipWriter& zip, const BookShape& shape, int sheet) con
   zip.Append("</sheetData><autoFilter ref=\"" + Range(shape, sheet, false) + "\"/></worksheet>");
   zip.End();
 }
-
-void XlsxFormat::End(ZipWriter&, const BookShape&) const {}

@@ -11,5 +11,4 @@ class XlsxFormat : public WorkbookFormatWriter {
   std::uint64_t RowMost(const BankTexts::Stored& texts) const override;
   void PutRows(const BankRun& banks, std::int64_t firstRow, SheetRows& rows) const override;
   void EndSheet(ZipWriter& zip, const BookShape& shape, int sheet) const override;
-  void End(ZipWriter& zip, const BookShape& shape) const override;
 };
