@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <functional>
 #include <mutex>
-#include <system_error>
 #include <vector>
 
 #include "BankFields.h"
 #include "BankRun.h"
 #include "CellXmlWriter.h"
-#include "FileBytes.h"
-#include "IoError.h"
 #include "OdsWriter.h"
 #include "Progress.h"
+#include "SaveRegister.h"
 #include "Storage.h"
 #include "TaskCrew.h"
 #include "WorkbookFormatWriter.h"
@@ -199,16 +197,10 @@ void Build(const BanksStorage& storage, RegisterFormat format, Progress* progres
 
 void Save(const BanksStorage& storage, const std::filesystem::path& file, RegisterFormat format,
           Progress* progress, const Options& options) {
-  try {
-    FileReplacer out(file);
-    Build(
-        storage, format, progress, [&](std::string_view piece) { out.Write(piece); }, options);
-    // The last chance to stop: the old file is still in place.
-    ReportProgress(progress, storage.Count(), storage.Count());
-    out.Commit([&] { ReportWithoutStop(progress, storage.Count(), storage.Count()); });
-  } catch (const std::system_error& e) {
-    throw IoError::FromErrno(e.code().value());
-  }
+  ReplaceFile(file, storage.Count(), progress, [&](const auto& put) {
+    Build(storage, format, progress, put, options);
+    return true;
+  });
 }
 
 }  // namespace workbook

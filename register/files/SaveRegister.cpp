@@ -165,32 +165,35 @@ std::string RegisterAsCsv(const BanksStorage& storage) {
   return csv;
 }
 
-void SaveRegister(const BanksStorage& storage, const std::filesystem::path& file,
-                  RegisterFormat format, Progress* progress) {
+void ReplaceFile(const std::filesystem::path& file, std::int64_t banks, Progress* progress,
+                 const std::function<bool(const std::function<void(std::string_view)>&)>& build) {
   try {
     FileReplacer out(file);
-    BuildRegisterFile(storage, format, progress, [&](std::string_view piece) { out.Write(piece); });
+    if (!build([&](std::string_view piece) { out.Write(piece); })) return;
     // The last chance to stop: the old file is still in place.
-    ReportProgress(progress, storage.Count(), storage.Count());
+    ReportProgress(progress, banks, banks);
     // The sync runs beside; the window keeps painting meanwhile.
-    out.Commit([&] { ReportWithoutStop(progress, storage.Count(), storage.Count()); });
+    out.Commit([&] { ReportWithoutStop(progress, banks, banks); });
   } catch (const std::system_error& e) {
     throw IoError::FromErrno(e.code().value());
   }
 }
 
+void SaveRegister(const BanksStorage& storage, const std::filesystem::path& file,
+                  RegisterFormat format, Progress* progress) {
+  ReplaceFile(file, storage.Count(), progress, [&](const auto& put) {
+    BuildRegisterFile(storage, format, progress, put);
+    return true;
+  });
+}
+
 UnfitTexts SaveRegisterIfFits(const BanksStorage& storage, const std::filesystem::path& file,
                               Progress* progress) {
   UnfitTexts unfit;
-  try {
-    FileReplacer out(file);
-    BuildBankFile(
-        storage, progress, [&](std::string_view piece) { out.Write(piece); }, &unfit);
-    if (unfit.Count != 0) return unfit;  // the temporary file goes, the old file stays
-    ReportProgress(progress, storage.Count(), storage.Count());
-    out.Commit([&] { ReportWithoutStop(progress, storage.Count(), storage.Count()); });
-  } catch (const std::system_error& e) {
-    throw IoError::FromErrno(e.code().value());
-  }
+  ReplaceFile(file, storage.Count(), progress, [&](const auto& put) {
+    BuildBankFile(storage, progress, put, &unfit);
+    // Otherwise the temporary file goes, the old file stays.
+    return unfit.Count == 0;
+  });
   return unfit;
 }

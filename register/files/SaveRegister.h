@@ -39,6 +39,14 @@ void BuildRegisterFile(const BanksStorage& storage, RegisterFormat format, Progr
 std::string RegisterAsBankFile(const BanksStorage& storage);
 std::string RegisterAsCsv(const BanksStorage& storage);
 
+// Writes a file of `banks` banks through a temporary file and a rename:
+// `build` hands the bytes to its `put` piece by piece and says whether to
+// keep them; only then is the file synced and renamed into place. An error
+// (IoError) or a stop (Cancelled) leaves the file as it was and nothing
+// beside it.
+void ReplaceFile(const std::filesystem::path& file, std::int64_t banks, Progress* progress,
+                 const std::function<bool(const std::function<void(std::string_view)>&)>& build);
+
 // Writes through a temporary file and a rename, piece by piece, reporting
 // by banks written; an error (IoError) or a stop (Cancelled) leaves the file
 // as it was and nothing beside it.
