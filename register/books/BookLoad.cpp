@@ -7,15 +7,13 @@
 #include "BookReaders.h"
 #include "BookRefusal.h"
 #include "BookTable.h"
+#include "CsvIssues.h"
 #include "MessageBox.h"
 #include "RecordFile.h"
 #include "RussianCount.h"
 #include "Storage.h"
 
 namespace {
-
-// Problems shown in the box; the rest are counted.
-constexpr std::size_t kShownInBox = 10;
 
 template <class Open>
 BookLoadResult Load(BanksStorage& storage, RegisterFormat format, Progress* progress,
@@ -73,9 +71,7 @@ std::string BookProblemsMessage(const std::filesystem::path& file, const BookLoa
   std::string text = "Файл «" + file.filename().string() + "» не загружен, банки остались прежними";
   if (!result.Refusal.empty()) return text + ": " + result.Refusal + ".";
   text += ": " + RussianCount(result.ProblemCount, "ошибка", "ошибки", "ошибок") + ".";
-  const std::size_t shown = std::min(result.Problems.size(), kShownInBox);
+  const std::size_t shown = std::min(result.Problems.size(), kIssuesInBox);
   for (std::size_t i = 0; i < shown; ++i) text += "\n" + result.Problems[i];
-  const std::int64_t rest = result.ProblemCount - static_cast<std::int64_t>(shown);
-  if (rest > 0) text += "\nи ещё " + std::to_string(rest);
-  return text;
+  return text + MoreIssues(result.ProblemCount, shown);
 }

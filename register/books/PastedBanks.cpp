@@ -16,8 +16,6 @@
 
 namespace {
 
-// Problems shown in the box; the rest are counted.
-constexpr std::size_t kShownInBox = 10;
 constexpr std::string_view kNumberTitle = "№";
 
 struct Row {
@@ -279,14 +277,5 @@ PastedRegister ReadPastedRegister(std::string_view text, Progress* progress) {
 std::string PastedProblemsMessage(const CsvIssues& problems) {
   std::string text = "Банки из буфера обмена не добавлены: " +
                      RussianCount(problems.Count, "ошибка", "ошибки", "ошибок") + ".";
-  const std::size_t shown = std::min(problems.First.size(), kShownInBox);
-  for (std::size_t i = 0; i < shown; ++i) {
-    const CsvIssue& problem = problems.First[i];
-    text += "\nСтрока " + std::to_string(problem.Line);
-    if (!problem.Field.empty()) text += ", " + problem.Field;
-    text += ": " + problem.What;
-  }
-  const std::int64_t rest = problems.Count - static_cast<std::int64_t>(shown);
-  if (rest > 0) text += "\nи ещё " + std::to_string(rest);
-  return text;
+  return text + CsvIssueLines(problems.First, problems.Count);
 }

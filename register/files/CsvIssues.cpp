@@ -1,5 +1,7 @@
 #include "CsvIssues.h"
 
+#include <algorithm>
+
 void CsvIssues::Add(std::int64_t line, std::string_view field, std::string what) {
   ++Count;
   if (First.size() < kKept) First.push_back({line, std::string(field), std::move(what)});
@@ -16,4 +18,21 @@ std::string FormatCsvIssue(std::string_view file, const CsvIssue& issue) {
   }
   out += issue.What;
   return out;
+}
+
+std::string CsvIssueLines(const std::vector<CsvIssue>& first, std::int64_t count) {
+  std::string text;
+  const std::size_t shown = std::min(first.size(), kIssuesInBox);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const CsvIssue& problem = first[i];
+    text += "\nСтрока " + std::to_string(problem.Line);
+    if (!problem.Field.empty()) text += ", " + problem.Field;
+    text += ": " + problem.What;
+  }
+  return text + MoreIssues(count, shown);
+}
+
+std::string MoreIssues(std::int64_t count, std::size_t shown) {
+  const std::int64_t rest = count - static_cast<std::int64_t>(shown);
+  return rest > 0 ? "\nи ещё " + std::to_string(rest) : std::string();
 }

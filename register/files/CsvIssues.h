@@ -29,3 +29,11 @@ struct CsvIssues {
 
 // "Banks.csv:7: Название: 23 байта, а в файле место для 20"
 std::string FormatCsvIssue(std::string_view file, const CsvIssue& issue);
+
+// Problems a message box lists; the rest are counted.
+inline constexpr std::size_t kIssuesInBox = 10;
+// A box's lines after its first sentence: "Строка 7, Название: …" for the
+// first kIssuesInBox of `first`, then "и ещё N" for the rest of `count`.
+std::string CsvIssueLines(const std::vector<CsvIssue>& first, std::int64_t count);
+// "\nи ещё N" when `count` problems are more than `shown`, else nothing.
+std::string MoreIssues(std::int64_t count, std::size_t shown);

@@ -20,9 +20,6 @@
 
 namespace {
 
-// Problems shown in the box; the rest are counted.
-constexpr std::size_t kShownInBox = 10;
-
 // The banks of one piece of the file, their texts already in the code page,
 // packed into one buffer that is used again for a later piece: building a
 // register per piece would touch fresh memory for each, and a page fault
@@ -142,14 +139,5 @@ std::string CsvProblemsMessage(const std::filesystem::path& file, const CsvLoadR
   std::string text = "Файл «" + file.filename().string() +
                      "» не загружен, банки остались прежними: " +
                      RussianCount(result.ProblemCount, "ошибка", "ошибки", "ошибок") + ".";
-  const std::size_t shown = std::min(result.Problems.size(), kShownInBox);
-  for (std::size_t i = 0; i < shown; ++i) {
-    const CsvIssue& problem = result.Problems[i];
-    text += "\nСтрока " + std::to_string(problem.Line);
-    if (!problem.Field.empty()) text += ", " + problem.Field;
-    text += ": " + problem.What;
-  }
-  const std::int64_t rest = result.ProblemCount - static_cast<std::int64_t>(shown);
-  if (rest > 0) text += "\nи ещё " + std::to_string(rest);
-  return text;
+  return text + CsvIssueLines(result.Problems, result.ProblemCount);
 }
