@@ -8,8 +8,7 @@
 #include "BookRefusal.h"
 #include "BookTable.h"
 #include "CsvIssues.h"
-#include "MessageBox.h"
-#include "RecordFile.h"
+#include "CsvRegisterLoad.h"
 #include "RussianCount.h"
 #include "Storage.h"
 
@@ -46,16 +45,10 @@ BookLoadResult Load(BanksStorage& storage, RegisterFormat format, Progress* prog
 
 BookLoadResult LoadFromWorkbook(BanksStorage& storage, const std::filesystem::path& file,
                                 RegisterFormat format, Progress* progress, std::int64_t mostBanks) {
-  {
-    // Opened as the bank-file loader opens, so that the same files are
-    // refused with the same warning.
-    RecordFile probe(1);
-    if (probe.Open(file) != 0) {
-      ShowMessageBox("Указанного файла нет", MessageKind::Warning);
-      BookLoadResult result;
-      result.Opened = false;
-      return result;
-    }
+  if (!OpensOrWarns(file)) {
+    BookLoadResult result;
+    result.Opened = false;
+    return result;
   }
   return Load(storage, format, progress, mostBanks, kBookBlockBytes,
               [&] { return BookArchive(file); });

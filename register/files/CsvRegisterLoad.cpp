@@ -77,18 +77,19 @@ class PieceBanks : public CsvPieceSink {
 
 }  // namespace
 
+bool OpensOrWarns(const std::filesystem::path& file) {
+  RecordFile probe(1);
+  if (probe.Open(file) == 0) return true;
+  ShowMessageBox("Указанного файла нет", MessageKind::Warning);
+  return false;
+}
+
 CsvLoadResult LoadFromCsvFile(BanksStorage& storage, const std::filesystem::path& file,
                               Progress* progress, std::size_t pieceBytes) {
   CsvLoadResult result;
-  {
-    // Opened as the bank-file loader opens, so that the same files are
-    // refused with the same warning.
-    RecordFile probe(1);
-    if (probe.Open(file) != 0) {
-      ShowMessageBox("Указанного файла нет", MessageKind::Warning);
-      result.Opened = false;
-      return result;
-    }
+  if (!OpensOrWarns(file)) {
+    result.Opened = false;
+    return result;
   }
   std::unique_ptr<FileView> view;
   try {

@@ -23,6 +23,11 @@ struct CsvLoadResult {
   bool Opened = true;
 };
 
+// Whether a file can be opened as the bank-file loader opens it; when not,
+// shows its warning "Указанного файла нет", so that every kind of file is
+// refused alike.
+[[nodiscard]] bool OpensOrWarns(const std::filesystem::path& file);
+
 // Replaces the register's banks with those of a CSV file, all or nothing:
 // with any problem the register stays as it was. Texts are converted to the
 // register's Windows-1251; a character that it lacks is a problem. While
