@@ -88,8 +88,7 @@ bool BookTable::BeginSheet(std::string_view name) {
   return true;
 }
 
-void BookTable::Cell(std::int64_t row, std::int64_t column, std::int64_t repeat,
-                     const BookCell& cell) {
+void BookTable::Cell(std::int64_t column, std::int64_t repeat, const BookCell& cell) {
   if (cell.Kind == BookCellKind::Empty || repeat <= 0) return;
   if (cell.Kind == BookCellKind::Text && cell.Text.empty()) return;
   if (mode_ == Mode::Search) {
@@ -99,7 +98,6 @@ void BookTable::Cell(std::int64_t row, std::int64_t column, std::int64_t repeat,
     return;
   }
   if (mode_ != Mode::Rows) return;
-  (void)row;
   std::int64_t inFields = 0;
   for (std::size_t f = 0; f < 5; ++f) {
     if (columns_[f] < column || columns_[f] - column >= repeat) continue;

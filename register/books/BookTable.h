@@ -45,9 +45,9 @@ class BookTable {
   // not to be read (no call for its cells is then wanted, though any is
   // ignored).
   bool BeginSheet(std::string_view name);
-  // Cells of one row, left to right: `row` and `column` counted from 0;
+  // Cells of one row, left to right: `column` counted from 0;
   // `repeat` cells alike from `column` on.
-  void Cell(std::int64_t row, std::int64_t column, std::int64_t repeat, const BookCell& cell);
+  void Cell(std::int64_t column, std::int64_t repeat, const BookCell& cell);
   // The end of a row whose cells were given, standing for `repeat` rows.
   void EndRow(std::int64_t row, std::int64_t repeat);
   void EndSheet();

@@ -101,9 +101,10 @@ BookXml::~BookXml() { XML_ParserFree(parser_); }
 
 void BookXml::Started(const char* name, const char** attributes) {
   ++depth_;
+  // Split once: this runs for every element of every sheet.
+  const XmlName n = SplitXmlName(name);
   if (depth_ <= namedDepth_) {
     Guarded([&] {
-      const XmlName n = SplitXmlName(name);
       std::string qualified = n.Prefix.empty() ? std::string(n.Local)
                                                : std::string(n.Prefix) + ":" + std::string(n.Local);
       names_.resize(static_cast<std::size_t>(depth_));
@@ -111,15 +112,12 @@ void BookXml::Started(const char* name, const char** attributes) {
     });
   }
   if (feedingContext_) return;
-  if (markFed_ && markDepth_ == -1 && SplitXmlName(name).Local == kMarkName) {
+  if (markFed_ && markDepth_ == -1 && n.Local == kMarkName) {
     markDepth_ = depth_ - 1;
     return;
   }
   if (markDepth_ != -1) return;
-  Guarded([&] {
-    const XmlName n = SplitXmlName(name);
-    handler_.Start(n.Uri, n.Local, attributes);
-  });
+  Guarded([&] { handler_.Start(n.Uri, n.Local, attributes); });
 }
 
 void BookXml::Ended(const char* name) {

@@ -231,7 +231,7 @@ class ContentTaker {
           cell.Kind = event.Kind;
           cell.Number = event.Number;
           cell.Text = events.Text(event);
-          table_.Cell(row_, column_, event.Count, cell);
+          table_.Cell(column_, event.Count, cell);
           column_ = std::min(column_ + event.Count, kMostRepeat);
           break;
         }

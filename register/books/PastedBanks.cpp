@@ -222,8 +222,9 @@ std::string_view FirstFilledLine(std::string_view text) {
 // Rows a spreadsheet put on the clipboard, as a CSV reader takes them: under
 // their own titles, or under the five titles in the grid's order. None for
 // what only the row-by-row reading knows: the grid's rows with their №,
-// texts that are no UTF-8, a first row with a quoted cell.
-std::optional<std::string> AsCsv(std::string_view text, bool& titled) {
+// texts that are no UTF-8, a first row with a quoted cell. The text itself
+// when it has its titles; else the titles and it, in `built`.
+std::optional<std::string_view> AsCsv(std::string_view text, bool& titled, std::string& built) {
   if (FirstNonUtf8(text) != std::string_view::npos) return std::nullopt;
   const std::string_view first = FirstFilledLine(text);
   if (first.empty() || first.find('"') != std::string_view::npos) return std::nullopt;
@@ -239,17 +240,17 @@ std::optional<std::string> AsCsv(std::string_view text, bool& titled) {
   if (titled) {
     if (Trimmed(cells[0]) == kNumberTitle || !ReadHeaderCells(cells).Problem.empty())
       return std::nullopt;
-    return std::string(text);
+    return text;
   }
   if (Filled(cells) == 6 && IsRowNumber(cells[0])) return std::nullopt;
-  std::string csv;
+  built.clear();
   for (const std::string_view title : bank_fields::kTitles) {
-    csv += title;
-    csv += '\t';
+    built += title;
+    built += '\t';
   }
-  csv.back() = '\n';
-  csv += text;
-  return csv;
+  built.back() = '\n';
+  built += text;
+  return built;
 }
 
 }  // namespace
@@ -257,7 +258,8 @@ std::optional<std::string> AsCsv(std::string_view text, bool& titled) {
 PastedRegister ReadPastedRegister(std::string_view text, Progress* progress) {
   PastedRegister pasted;
   bool titled = false;
-  if (const std::optional<std::string> csv = AsCsv(text, titled)) {
+  std::string built;
+  if (const std::optional<std::string_view> csv = AsCsv(text, titled, built)) {
     const CsvLoadResult loaded = LoadFromCsvBytes(pasted.Banks, *csv, progress);
     // Lines as the clipboard's, without the titles put above them.
     const std::int64_t shift = titled ? 0 : 1;

@@ -487,7 +487,7 @@ class SheetTaker {
                                 " ссылается на строку, которой в книге нет");
             cell.Text = strings_.At(static_cast<std::size_t>(event.Shared));
           }
-          table_.Cell(row_, column_, 1, cell);
+          table_.Cell(column_, 1, cell);
           break;
         }
         case SheetEvent::SheetBegin:
