@@ -38,16 +38,6 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// A separator between groups of digits, 0 when there is none.
-std::size_t GroupSeparatorAt(std::string_view text) {
-  if (text.empty()) return 0;
-  if (text[0] == ' ' || text[0] == '\'') return 1;
-  for (const std::string_view mark : {kNoBreakSpace, kNarrowNoBreakSpace, kRightQuote}) {
-    if (text.substr(0, mark.size()) == mark) return mark.size();
-  }
-  return 0;
-}
-
 bool RemoveSuffix(std::string_view& text, std::string_view suffix) {
   if (text.size() < suffix.size() || text.substr(text.size() - suffix.size()) != suffix)
     return false;
@@ -118,7 +108,7 @@ CsvNumber ParseCsvNumber(std::string_view text, CsvNumberField field) {
   takeDigits(count);
   if (count == 0) return NotANumber(whole);
   bool grouped = false;
-  while (const std::size_t mark = GroupSeparatorAt(rest)) {
+  while (const std::size_t mark = DigitGroupSeparatorAt(rest, true)) {
     if (count > 3 && !grouped) return NotANumber(whole);
     if (rest.size() <= mark || !IsDigit(rest[mark])) break;
     rest.remove_prefix(mark);
@@ -143,4 +133,14 @@ CsvNumber ParseCsvNumber(std::string_view text, CsvNumberField field) {
   }
   if (!rest.empty()) return NotANumber(whole);
   return InRange(whole, negative, magnitude);
+}
+
+std::size_t DigitGroupSeparatorAt(std::string_view text, bool apostrophes) {
+  if (text.empty()) return 0;
+  if (text[0] == ' ' || (apostrophes && text[0] == '\'')) return 1;
+  for (const std::string_view mark : {kNoBreakSpace, kNarrowNoBreakSpace}) {
+    if (text.substr(0, mark.size()) == mark) return mark.size();
+  }
+  if (apostrophes && text.substr(0, kRightQuote.size()) == kRightQuote) return kRightQuote.size();
+  return 0;
 }

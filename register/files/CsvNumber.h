@@ -4,6 +4,7 @@
 // «150 000,00 ₽») and a refusal, saying why, of those whose meaning is not.
 // Hexadecimal, which the add boxes take, is no number here: "$150000" is a
 // currency format in a spreadsheet.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,3 +22,8 @@ struct CsvNumber {
 // apostrophe; a fraction of one or two zeros after "," or "."; a trailing
 // "%" for the percent; a trailing "₽", "р." or "руб." for the capital.
 [[nodiscard]] CsvNumber ParseCsvNumber(std::string_view text, CsvNumberField field);
+
+// The length of a separator between groups of digits at the front of
+// `text`: a space, U+00A0 or U+202F, and with `apostrophes` also ' and
+// U+2019; 0 when there is none.
+[[nodiscard]] std::size_t DigitGroupSeparatorAt(std::string_view text, bool apostrophes);

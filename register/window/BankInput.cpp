@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CsvNumber.h"
 #include "Numbers.h"
 
 const char kBankInputFailed[] =
@@ -13,17 +14,6 @@ namespace {
 // "Создайте массив" is the one text besides the empty one that counts as
 // not filled.
 bool Filled(const std::string& text) { return !text.empty() && text != "Создайте массив"; }
-
-// The length of a group separator at the front of `text`: a space, U+00A0
-// or U+202F, the blanks that spreadsheets and word processors put between
-// thousands; 0 when there is none.
-std::size_t SeparatorAt(std::string_view text) {
-  if (!text.empty() && text[0] == ' ') return 1;
-  for (const std::string_view mark :
-       {std::string_view("\xC2\xA0"), std::string_view("\xE2\x80\xAF")})
-    if (text.substr(0, mark.size()) == mark) return mark.size();
-  return 0;
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -42,7 +32,8 @@ std::string Ungrouped(const std::string& text) {
   rest.remove_prefix(lead);
   bool grouped = false;
   while (!rest.empty()) {
-    const std::size_t mark = SeparatorAt(rest);
+    // The blanks a CSV load takes between thousands, apostrophes not.
+    const std::size_t mark = DigitGroupSeparatorAt(rest, false);
     if (mark == 0 || rest.size() < mark + 3 ||
         !std::all_of(rest.begin() + mark, rest.begin() + mark + 3, IsDigit))
       return text;
