@@ -270,7 +270,8 @@ CellFound FindCell(const BanksStorage& storage, std::int32_t banks, const CellSe
     TaskCrew crew(
         blocks,
         [&](std::size_t b) {
-          Matcher own(search);
+          // A copy of its own for the scratch text; the needle is prepared.
+          Matcher own = matcher;
           const std::int32_t from = k + static_cast<std::int32_t>(b) * kBlock;
           const std::int32_t to = std::min(count, from + kBlock);
           for (std::int32_t j = from; j < to; ++j) {
