@@ -127,6 +127,40 @@ void BookArchive::Read(const std::string& name,
   zip_file_t* part = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
   if (!part) Refuse(zip_get_error(archive_));
 
+  // A small part (the relations, the workbook, the styles, the manifest) is
+  // inflated here: a thread and a ring of pieces would cost more than it.
+  zip_stat_t stat;
+  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) == 0 &&
+      (stat.valid & ZIP_STAT_SIZE) && stat.size < kPieceBytes) {
+    std::string piece(static_cast<std::size_t>(stat.size) + 1, '\0');
+    try {
+      for (;;) {
+        const zip_int64_t got = zip_fread(part, piece.data(), piece.size());
+        if (got < 0) {
+          zip_error_t failure;
+          zip_error_init(&failure);
+          zip_error_set(&failure, zip_error_code_zip(zip_file_get_error(part)),
+                        zip_error_code_system(zip_file_get_error(part)));
+          zip_fclose(part);
+          part = nullptr;
+          try {
+            Refuse(&failure);
+          } catch (...) {
+            zip_error_fini(&failure);
+            throw;
+          }
+        }
+        if (got == 0) break;
+        take(std::string_view(piece.data(), static_cast<std::size_t>(got)));
+      }
+    } catch (...) {
+      if (part) zip_fclose(part);
+      throw;
+    }
+    zip_fclose(part);
+    return;
+  }
+
   // A ring of pieces: the inflating thread fills them in turn, this one
   // parses them in turn.
   std::vector<std::string> pieces(kPiecesInFlight, std::string(kPieceBytes, '\0'));
