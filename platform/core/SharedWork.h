@@ -1,6 +1,7 @@
 #pragma once
 // Work split into shares that run on every core (TaskCrew) while the
 // calling thread goes on reporting progress, so that a window stays live.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,18 @@ struct SharedWork {
 // Shares for work of n steps: one per core, none with fewer than `least`
 // steps (at least one share).
 int SharesFor(std::int64_t n, std::int64_t least);
+
+// step(start, stop) for the blocks of `block` steps of [first, last), each
+// counted done in `work`, until the work is told to stop.
+template <class Step>
+void InSharedBlocks(std::int64_t first, std::int64_t last, std::int64_t block, SharedWork& work,
+                    Step&& step) {
+  for (std::int64_t start = first; start < last && !work.Stopped(); start += block) {
+    const std::int64_t stop = std::min(last, start + block);
+    step(start, stop);
+    work.Add(stop - start);
+  }
+}
 
 // The steps [first, second) of `share` of `shares` over n steps.
 inline std::pair<std::int64_t, std::int64_t> ShareOf(std::int64_t n, int share, int shares) {

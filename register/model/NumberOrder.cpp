@@ -62,12 +62,9 @@ PackedOrder BanksStorage::NumberOrder(Number number, bool descending, Progress* 
     const int shares = SharesFor(count_, stable_order::detail::kShareItems);
     RunShares(shares, work, progress, [&](int share) {
       const auto [first, last] = ShareOf(count_, share, shares);
-      for (auto start = static_cast<std::size_t>(first);
-           start < static_cast<std::size_t>(last) && !work.Stopped(); start += kBlock) {
-        const std::size_t stop = std::min(static_cast<std::size_t>(last), start + kBlock);
-        fill(start, stop);
-        work.Add(static_cast<std::int64_t>(stop - start));
-      }
+      InSharedBlocks(first, last, kBlock, work, [&](std::int64_t start, std::int64_t stop) {
+        fill(static_cast<std::size_t>(start), static_cast<std::size_t>(stop));
+      });
     });
     std::int64_t done = work.Done;
     stable_order::SharedSortInto(items, n, sorted, key, progress, done, total);

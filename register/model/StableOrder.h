@@ -176,14 +176,14 @@ inline constexpr std::int64_t kShareItems = std::int64_t{1} << 16;
 template <class T, class Key>
 void CountBytes(const T* items, std::size_t first, std::size_t last, int bytes, Key key,
                 Counts& counts, SharedWork& work) {
-  for (std::size_t start = first; start < last && !work.Stopped(); start += kBlock) {
-    const std::size_t end = std::min(last, start + kBlock);
-    for (std::size_t i = start; i < end; ++i) {
-      const std::uint32_t k = key(items[i]);
-      for (int d = 0; d < bytes; ++d) ++counts[d][Byte(k, d)];
-    }
-    work.Add(static_cast<std::int64_t>(end - start));
-  }
+  InSharedBlocks(static_cast<std::int64_t>(first), static_cast<std::int64_t>(last), kBlock, work,
+                 [&](std::int64_t start, std::int64_t end) {
+                   for (auto i = static_cast<std::size_t>(start); i < static_cast<std::size_t>(end);
+                        ++i) {
+                     const std::uint32_t k = key(items[i]);
+                     for (int d = 0; d < bytes; ++d) ++counts[d][Byte(k, d)];
+                   }
+                 });
 }
 
 // One stable sweep by byte d of `from` into `to`, both of n items, on every
@@ -212,12 +212,10 @@ void SharedSpread(const T* from, T* to, std::size_t n, int d, Key key, SharedWor
   RunShares(shares, work, progress, [&](int share) {
     const auto [first, last] = ShareOf(static_cast<std::int64_t>(n), share, shares);
     std::array<std::size_t, 256>& at = next[static_cast<std::size_t>(share)];
-    for (auto start = static_cast<std::size_t>(first);
-         start < static_cast<std::size_t>(last) && !work.Stopped(); start += kBlock) {
-      const std::size_t end = std::min(static_cast<std::size_t>(last), start + kBlock);
-      for (std::size_t i = start; i < end; ++i) to[at[Byte(key(from[i]), d)]++] = from[i];
-      work.Add(static_cast<std::int64_t>(end - start));
-    }
+    InSharedBlocks(first, last, kBlock, work, [&](std::int64_t start, std::int64_t end) {
+      for (auto i = static_cast<std::size_t>(start); i < static_cast<std::size_t>(end); ++i)
+        to[at[Byte(key(from[i]), d)]++] = from[i];
+    });
   });
 }
 
@@ -237,11 +235,12 @@ void SortGroup(T* items, T* spare, std::size_t size, int top, const Counts& coun
       next[v] = sum;
       sum += counts[d][v];
     }
-    for (std::size_t start = 0; start < size && !work.Stopped(); start += kBlock) {
-      const std::size_t end = std::min(size, start + kBlock);
-      for (std::size_t i = start; i < end; ++i) to[next[Byte(key(from[i]), d)]++] = from[i];
-      work.Add(static_cast<std::int64_t>(end - start));
-    }
+    InSharedBlocks(0, static_cast<std::int64_t>(size), kBlock, work,
+                   [&](std::int64_t start, std::int64_t end) {
+                     for (auto i = static_cast<std::size_t>(start);
+                          i < static_cast<std::size_t>(end); ++i)
+                       to[next[Byte(key(from[i]), d)]++] = from[i];
+                   });
     std::swap(from, to);
   }
   if (from != items) std::copy(from, from + size, items);
@@ -350,11 +349,12 @@ void SharedWrite(PackedOrder& order, std::size_t n, Value value, SharedWork& wor
     const std::size_t begin = static_cast<std::size_t>(first) * 32;
     const std::size_t end = std::min(n, static_cast<std::size_t>(last) * 32);
     PackedOrder::Writer writer(order, begin);
-    for (std::size_t start = begin; start < end && !work.Stopped(); start += kBlock) {
-      const std::size_t stop = std::min(end, start + kBlock);
-      for (std::size_t i = start; i < stop; ++i) writer.Add(value(i));
-      work.Add(static_cast<std::int64_t>(stop - start));
-    }
+    InSharedBlocks(static_cast<std::int64_t>(begin), static_cast<std::int64_t>(end), kBlock, work,
+                   [&](std::int64_t start, std::int64_t stop) {
+                     for (auto i = static_cast<std::size_t>(start);
+                          i < static_cast<std::size_t>(stop); ++i)
+                       writer.Add(value(i));
+                   });
   });
 }
 
@@ -388,13 +388,10 @@ void SharedGather(const PackedOrder& order, const T* from, T* to, std::size_t n,
   const int shares = SharesFor(static_cast<std::int64_t>(n), detail::kShareItems);
   RunShares(shares, work, progress, [&](int share) {
     const auto [first, last] = ShareOf(static_cast<std::int64_t>(n), share, shares);
-    const auto end = static_cast<std::size_t>(last);
-    for (auto start = static_cast<std::size_t>(first); start < end && !work.Stopped();
-         start += kBlock) {
-      const std::size_t stop = std::min(end, start + kBlock);
-      detail::GatherRange(order, from, to, start, stop, end);
-      work.Add(static_cast<std::int64_t>(stop - start));
-    }
+    InSharedBlocks(first, last, kBlock, work, [&](std::int64_t start, std::int64_t stop) {
+      detail::GatherRange(order, from, to, static_cast<std::size_t>(start),
+                          static_cast<std::size_t>(stop), static_cast<std::size_t>(last));
+    });
   });
   done = work.Done;
 }

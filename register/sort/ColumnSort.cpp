@@ -279,11 +279,9 @@ void RankTexts(const BanksStorage& banks, SortColumn column, bool descending, Ke
   RunShares(shares, work, progress, [&](int share) {
     const auto [begin, end] = ShareOf(n, share, shares);
     const std::vector<std::uint32_t>& ids = renumber[static_cast<std::size_t>(share)];
-    for (std::int64_t start = begin; start < end && !work.Stopped(); start += kBlock) {
-      const std::int64_t stop = std::min(end, start + kBlock);
+    InSharedBlocks(begin, end, kBlock, work, [&](std::int64_t start, std::int64_t stop) {
       for (std::int64_t i = start; i < stop; ++i) items[i].Key = rank[ids[items[i].Key]];
-      work.Add(stop - start);
-    }
+    });
   });
 }
 
@@ -317,11 +315,9 @@ PackedOrder ColumnOrder(const BanksStorage& banks, SortColumn column, bool desce
   const auto inBlocks = [&](const std::function<void(std::int32_t, std::int32_t, int)>& step) {
     RunShares(shares, work, progress, [&](int share) {
       const auto [begin, end] = ShareOf(n, share, shares);
-      for (std::int64_t start = begin; start < end && !work.Stopped(); start += kBlock) {
-        const std::int64_t stop = std::min(end, start + kBlock);
+      InSharedBlocks(begin, end, kBlock, work, [&](std::int64_t start, std::int64_t stop) {
         step(static_cast<std::int32_t>(start), static_cast<std::int32_t>(stop), share);
-        work.Add(stop - start);
-      }
+      });
     });
   };
   const auto byKey = [](const Keyed& k) { return k.Key; };
