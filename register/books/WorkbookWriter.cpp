@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <functional>
-#include <mutex>
 #include <vector>
 
 #include "BankFields.h"
+#include "BankPieces.h"
 #include "BankRun.h"
 #include "CellXmlWriter.h"
 #include "OdsWriter.h"
@@ -60,15 +60,17 @@ unsigned Helpers(const Options& options, std::size_t pieces) {
 }
 std::size_t Ahead() { return std::max<std::size_t>(8, 2 * TaskCrew::CoreCount()); }
 
-// Waits for a piece. With helpers on eight cores or more the caller only
-// watches, reporting throughout: on 15 cores a piece of its own, slowed by
-// other work on the machine, kept the window from its events for up to
-// 95 ms, and watching costs it a fifteenth of the work. With few helpers
-// its share counts for more (on four cores, a quarter), and its pieces
-// wait less for a core.
+// With helpers on eight cores or more the caller only watches, reporting
+// throughout: on 15 cores a piece of its own, slowed by other work on the
+// machine, kept the window from its events for up to 95 ms, and watching
+// costs it a fifteenth of the work. With few helpers its share counts for
+// more (on four cores, a quarter), and its pieces wait less for a core.
+constexpr unsigned kWatchFrom = 7;
+
+// Waits for a piece, as kWatchFrom says.
 void Await(TaskCrew& crew, std::size_t piece, unsigned helpers,
            const std::function<void()>& waiting) {
-  if (helpers >= 7) {
+  if (helpers >= kWatchFrom) {
     crew.WatchFor(piece, waiting);
   } else {
     crew.WaitFor(piece, waiting);
@@ -150,48 +152,29 @@ void Build(const BanksStorage& storage, RegisterFormat format, Progress* progres
   const unsigned helpers = Helpers(options, spans.size());
   const BookShape shape = MeasureBook(storage, book, spans, sheetBanks, helpers, progress);
 
-  struct Piece {
-    BankRun Banks;
-    SheetRows Rows;
+  struct Rows {
+    SheetRows Sheet;
     DeflatedPiece Out;
   };
-  std::vector<Piece> pieces(spans.size());
-  std::vector<Piece> spare;  // pieces written, their memory kept
-  std::mutex spareMutex;
-  TaskCrew crew(
-      spans.size(),
-      [&](std::size_t k) {
-        Piece piece;
-        {
-          const std::lock_guard<std::mutex> lock(spareMutex);
-          if (!spare.empty()) {
-            piece = std::move(spare.back());
-            spare.pop_back();
-          }
-        }
-        const Span& span = spans[k];
-        piece.Banks.Gather(storage, span.First, span.End);
-        piece.Rows.Used = 0;
-        book.PutRows(piece.Banks, span.FirstRow, piece.Rows);
-        piece.Out.Deflate(std::string_view(piece.Rows.Bytes.data(), piece.Rows.Used));
-        pieces[k] = std::move(piece);
-      },
-      helpers, Ahead());
-
+  std::vector<BankPiece> pieces;
+  for (const Span& span : spans) pieces.push_back({span.First, span.End});
   ZipWriter zip(put);
   book.Start(zip, shape);
-  std::size_t k = 0;
-  for (int sheet = 0; sheet < shape.Sheets; ++sheet) {
-    book.StartSheet(zip, shape, sheet);
-    for (; k < spans.size() && spans[k].Sheet == sheet; ++k) {
-      ReportProgress(progress, spans[k].First, shape.Banks);
-      Await(crew, k, helpers, [&] { ReportWithoutStop(progress, spans[k].First, shape.Banks); });
-      zip.Append(pieces[k].Out);
-      const std::lock_guard<std::mutex> lock(spareMutex);
-      spare.push_back(std::move(pieces[k]));
-    }
-    book.EndSheet(zip, shape, sheet);
-  }
+  if (spans.empty()) book.StartSheet(zip, shape, 0);
+  InBankPieces<Rows>(
+      storage, pieces, PieceCrew{helpers, Ahead(), helpers >= kWatchFrom}, progress,
+      [&](std::size_t k, const BankRun& banks, Rows& rows) {
+        rows.Sheet.Used = 0;
+        book.PutRows(banks, spans[k].FirstRow, rows.Sheet);
+        rows.Out.Deflate(std::string_view(rows.Sheet.Bytes.data(), rows.Sheet.Used));
+      },
+      [&](std::size_t k, Rows& rows) {
+        const int sheet = spans[k].Sheet;
+        if (k == 0 || spans[k - 1].Sheet != sheet) book.StartSheet(zip, shape, sheet);
+        zip.Append(rows.Out);
+        if (k + 1 == spans.size() || spans[k + 1].Sheet != sheet) book.EndSheet(zip, shape, sheet);
+      });
+  if (spans.empty()) book.EndSheet(zip, shape, 0);
   zip.Finish();
 }
 

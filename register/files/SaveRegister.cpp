@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <functional>
-#include <mutex>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "BankCsvWriter.h"
 #include "BankFields.h"
+#include "BankPieces.h"
 #include "BankRowOut.h"
 #include "BankRun.h"
 #include "FileBytes.h"
@@ -23,44 +23,19 @@ namespace {
 // a few milliseconds of work.
 constexpr std::int32_t kPieceBanks = 16384;
 
-// The live banks in pieces of kPieceBanks, each gathered and made by
-// `make(banks, result)` on any core and handed to `use(piece, result)` here,
-// in order. Progress is reported here before each piece, as a bank-by-bank
-// pass would report it, so a stop comes at the same points; while only the
-// other core works the window paints.
+// The live banks in pieces of kPieceBanks, each made by `make(banks,
+// result)` on any core and handed to `use(piece, result)` here, in order.
 template <class Result, class Make, class Use>
 void InPieces(const BanksStorage& storage, Progress* progress, Make&& make, Use&& use) {
-  struct Piece {
-    BankRun Banks;
-    Result Out{};
-  };
   const std::int32_t count = storage.Count();
-  const std::size_t pieces = (static_cast<std::size_t>(count) + kPieceBanks - 1) / kPieceBanks;
-  std::vector<Piece> results(pieces);
-  std::vector<Piece> spare;  // pieces used, their memory kept
-  std::mutex spareMutex;
-  TaskCrew crew(pieces, [&](std::size_t k) {
-    Piece piece;
-    {
-      const std::lock_guard<std::mutex> lock(spareMutex);
-      if (!spare.empty()) {
-        piece = std::move(spare.back());
-        spare.pop_back();
-      }
-    }
-    const auto first = static_cast<std::int32_t>(k * kPieceBanks);
-    piece.Banks.Gather(storage, first, std::min(count, first + kPieceBanks));
-    make(piece.Banks, piece.Out);
-    results[k] = std::move(piece);
-  });
-  for (std::size_t k = 0; k < pieces; ++k) {
-    const auto first = static_cast<std::int32_t>(k * kPieceBanks);
-    ReportProgress(progress, first, count);
-    crew.WaitFor(k, [&] { ReportWithoutStop(progress, first, count); });
-    use(k, results[k].Out);
-    const std::lock_guard<std::mutex> lock(spareMutex);
-    spare.push_back(std::move(results[k]));
-  }
+  std::vector<BankPiece> pieces;
+  for (std::int32_t first = 0; first < count; first += std::min(kPieceBanks, count - first))
+    pieces.push_back({first, first + std::min(kPieceBanks, count - first)});
+  PieceCrew crew;
+  crew.Helpers = TaskCrew::HelpersFor(pieces.size());
+  InBankPieces<Result>(
+      storage, pieces, crew, progress,
+      [&](std::size_t, const BankRun& banks, Result& out) { make(banks, out); }, use);
 }
 
 // A later piece's count added to what came before, whose first text stays
