@@ -1,4 +1,5 @@
 #include "BooksBench.h"
+#include "SaveBench.h"
 
 #include <unistd.h>
 #include <QAction>
@@ -75,22 +76,13 @@ int RunBooksWindow(const char* file, std::int32_t banks) {
   MessageRecorder messages;
   TForm1 form;
   form.show();
-  auto* grid = form.findChild<StringGrid*>("StringGrid1");
   fs::path saved;
   const SaveFileDialogHandler previous = SetSaveFileDialogHandler([&](QWidget*, const QString&,
                                                                       const QString&,
                                                                       const QStringList&) {
     return std::optional<SaveFileChoice>(SaveFileChoice{QString::fromStdString(saved.string()), 0});
   });
-  QAction* saveAs = nullptr;
-  for (QAction* action : grid->actions())
-    if (action->text() == QStringLiteral("Сохранить как…")) saveAs = action;
-  form.findChild<QLineEdit*>("Edit5")->setText("1");
-  QTest::mouseClick(form.findChild<QPushButton*>("Button2"), Qt::LeftButton);
-  form.findChild<QLineEdit*>("Edit6")->setText(QString::fromLocal8Bit(file));
-  QTest::mouseClick(form.findChild<QPushButton*>("Button3"), Qt::LeftButton);
-  // Sorted, as a user saves: the texts are then read far from their order.
-  QTest::mouseClick(form.findChild<QPushButton*>("Button5"), Qt::LeftButton);
+  QAction* saveAs = LoadSortedForSaving(form, file);
   bool ok = saveAs && form.Register() && form.Register()->Count() == banks;
 
   TurnWatch watch;

@@ -66,20 +66,7 @@ double DdMs(const fs::path& from) {
 
 }  // namespace
 
-int RunSaveBench(const char* file, std::int32_t banks) {
-  MessageRecorder messages;
-  TForm1 form;
-  form.show();
-  auto* grid = form.findChild<StringGrid*>("StringGrid1");
-  fs::path saved;
-  const SaveFileDialogHandler previous = SetSaveFileDialogHandler([&](QWidget*, const QString&,
-                                                                      const QString&,
-                                                                      const QStringList&) {
-    return std::optional<SaveFileChoice>(SaveFileChoice{QString::fromStdString(saved.string()), 0});
-  });
-  QAction* saveAs = nullptr;
-  for (QAction* action : grid->actions())
-    if (action->text() == QStringLiteral("Сохранить как…")) saveAs = action;
+QAction* LoadSortedForSaving(TForm1& form, const char* file) {
   form.findChild<QLineEdit*>("Edit5")->setText("1");
   QTest::mouseClick(form.findChild<QPushButton*>("Button2"), Qt::LeftButton);
   form.findChild<QLineEdit*>("Edit6")->setText(QString::fromLocal8Bit(file));
@@ -87,7 +74,23 @@ int RunSaveBench(const char* file, std::int32_t banks) {
   // Sorted, as a user saves: the texts are then read far from their order
   // in memory.
   QTest::mouseClick(form.findChild<QPushButton*>("Button5"), Qt::LeftButton);
-  bool ok = form.Register() && form.Register()->Count() == banks;
+  for (QAction* action : form.findChild<StringGrid*>("StringGrid1")->actions())
+    if (action->text() == QStringLiteral("Сохранить как…")) return action;
+  return nullptr;
+}
+
+int RunSaveBench(const char* file, std::int32_t banks) {
+  MessageRecorder messages;
+  TForm1 form;
+  form.show();
+  fs::path saved;
+  const SaveFileDialogHandler previous = SetSaveFileDialogHandler([&](QWidget*, const QString&,
+                                                                      const QString&,
+                                                                      const QStringList&) {
+    return std::optional<SaveFileChoice>(SaveFileChoice{QString::fromStdString(saved.string()), 0});
+  });
+  QAction* saveAs = LoadSortedForSaving(form, file);
+  bool ok = saveAs && form.Register() && form.Register()->Count() == banks;
 
   const fs::path folder = fs::path(file).parent_path();
   // Twice each, alternating, since other work on the machine only adds time.
