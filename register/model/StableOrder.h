@@ -388,9 +388,11 @@ void SharedGather(const PackedOrder& order, const T* from, T* to, std::size_t n,
   const int shares = SharesFor(static_cast<std::int64_t>(n), detail::kShareItems);
   RunShares(shares, work, progress, [&](int share) {
     const auto [first, last] = ShareOf(static_cast<std::int64_t>(n), share, shares);
+    // A copy: clang takes no structured binding into a lambda.
+    const auto end = static_cast<std::size_t>(last);
     InSharedBlocks(first, last, kBlock, work, [&](std::int64_t start, std::int64_t stop) {
       detail::GatherRange(order, from, to, static_cast<std::size_t>(start),
-                          static_cast<std::size_t>(stop), static_cast<std::size_t>(last));
+                          static_cast<std::size_t>(stop), end);
     });
   });
   done = work.Done;
