@@ -79,11 +79,21 @@ def read_sample(path):
 
 
 def walk(node, found):
+    # A node can go while the tree is walked (a box closing): it is left out,
+    # and the caller's wait asks again.
+    try:
+        if node.getRole() == pyatspi.ROLE_TABLE:
+            found.append(node)
+            return  # its cells are made on demand
+        count = node.childCount
+    except GLib.GError:
+        return
     found.append(node)
-    if node.getRole() == pyatspi.ROLE_TABLE:
-        return  # its cells are made on demand
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
+    for i in range(count):
+        try:
+            child = node.getChildAtIndex(i)
+        except GLib.GError:
+            continue
         if child is not None:
             walk(child, found)
 
@@ -151,8 +161,9 @@ def dismiss_message(app, expected):
 def main():
     ledgerow, examples = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     launcher = start_bus()
-    global pyatspi
+    global pyatspi, GLib
     import pyatspi  # connects to the accessibility bus, so only now
+    from gi.repository import GLib
 
     env = dict(os.environ)
     env.update({
@@ -279,6 +290,7 @@ def run(program, examples):
 
 
 pyatspi = None
+GLib = None
 PROGRAM = None
 
 if __name__ == "__main__":
