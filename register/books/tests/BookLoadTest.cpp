@@ -327,7 +327,7 @@ TEST(BookRows, RepeatedRowsGiveABankEach) {
   BanksStorage storage = Before();
   const BookLoadResult result =
       LoadFromWorkbookBytes(storage, Ods(huge), RegisterFormat::Ods, nullptr, 1000);
-  EXPECT_EQ(result.Refusal, "в книге больше 1000 банков: столько не поместится в памяти");
+  EXPECT_EQ(result.Refusal, "в книге больше 1\u202f000 банков: столько не поместится в памяти");
   EXPECT_EQ(Rows(storage), Rows(Before()));
 }
 

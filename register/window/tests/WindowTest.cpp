@@ -645,9 +645,11 @@ TEST_F(WindowTest, CopyTooLargeSaysWhyAndOffersSavingAsCsv) {
   QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].Text,
-            "Выделение слишком велико для копирования: в нём 60000006 ячеек, а скопировать за раз "
+            "Выделение слишком велико для копирования: в нём 60\u202f000\u202f006 ячеек, а "
+            "скопировать за раз "
             "можно не "
-            "больше 60000000 ячеек.\nВсе банки, сколько бы их ни было, сохраняет «Сохранить как…» "
+            "больше 60\u202f000\u202f000 ячеек.\nВсе банки, сколько бы их ни было, сохраняет "
+            "«Сохранить как…» "
             "в файл CSV.");
   EXPECT_EQ(shown_[0].Kind, MessageKind::Information);
   EXPECT_EQ(clipboard->text(), "before");
