@@ -23,7 +23,14 @@ std::optional<SaveFileChoice> RealDialog(QWidget* parent, const QString& caption
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(types);
-  dialog.setDefaultSuffix(SuffixOf(types.value(0)));
+  // The proposed file's type is the one selected, so that its folder shows
+  // its kind of file; the first type otherwise.
+  QString type = types.value(0);
+  for (const QString& each : types)
+    if (SuffixOf(each).compare(QFileInfo(suggested).suffix(), Qt::CaseInsensitive) == 0)
+      type = each;
+  dialog.selectNameFilter(type);
+  dialog.setDefaultSuffix(SuffixOf(type));
   dialog.selectFile(suggested);
   QObject::connect(&dialog, &QFileDialog::filterSelected,
                    [&dialog](const QString& type) { dialog.setDefaultSuffix(SuffixOf(type)); });

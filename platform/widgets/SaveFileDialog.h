@@ -13,8 +13,9 @@ struct SaveFileChoice {
   int Type = 0;  // the index of the chosen file type
 };
 
-// The file types as "Название (*.ext)"; the first is offered first, and a
-// name typed without an extension gets the chosen type's.
+// The file types as "Название (*.ext)"; the suggested name's type is offered
+// first (else the first type), and a name typed without an extension gets
+// the chosen type's.
 using SaveFileDialogHandler = std::function<std::optional<SaveFileChoice>(
     QWidget* parent, const QString& caption, const QString& suggested, const QStringList& types)>;
 

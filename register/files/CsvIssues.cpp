@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "RussianCount.h"
+
 void CsvIssues::Add(std::int64_t line, std::string_view field, std::string what) {
   ++Count;
   if (First.size() < kKept) First.push_back({line, std::string(field), std::move(what)});
@@ -34,5 +36,5 @@ std::string CsvIssueLines(const std::vector<CsvIssue>& first, std::int64_t count
 
 std::string MoreIssues(std::int64_t count, std::size_t shown) {
   const std::int64_t rest = count - static_cast<std::int64_t>(shown);
-  return rest > 0 ? "\nи ещё " + std::to_string(rest) : std::string();
+  return rest > 0 ? "\nи ещё " + GroupedCount(rest) : std::string();
 }

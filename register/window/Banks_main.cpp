@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -28,13 +29,16 @@
 #include "RegisterContext.h"
 #include "RegisterHistory.h"
 #include "RegisterSteps.h"
-#include "SaveAsCommand.h"
+#include "RussianCount.h"
+#include "SaveCommand.h"
 #include "StringGrid.h"
 #include "ui_Banks_main.h"
 
 namespace {
 
 std::string TextOf(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+QString Grouped(std::int64_t n) { return QString::fromStdString(GroupedCount(n)); }
 
 // What "Наибольший процент" shows, in words.
 QString HighestPercentResult(const BanksStorage& banks) {
@@ -79,7 +83,8 @@ TForm1::TForm1(QWidget* parent)
                                 [this] { return BanksArray.get(); },
                                 [this](const QString& file) { OpenFile(file); },
                                 [this] { return ui->Edit6->text(); },
-                                [this] { history_->MarkClean(); }};
+                                [this] { return currentFile_; },
+                                [this](const QString& file) { Saved(file); }};
   AddRegisterCommands(*commands_, context);
   commands_->PutInMenu(ui->StringGrid1);
   AcceptFileDrops(
@@ -162,7 +167,7 @@ void TForm1::Button1Click() {
                              bank->Capital),
                  QString());
     Show_Grid1(*BanksArray, BanksArray->Count());
-    Announce(this, QString("Банк добавлен, всего %1").arg(BanksArray->Count()));
+    Announce(this, QString("Банк добавлен, всего %1").arg(Grouped(BanksArray->Count())));
   });
 }
 
@@ -221,7 +226,7 @@ void TForm1::Button6Click() {
 void TForm1::Button8Click() {
   HandleErrors([&] {
     Show_Grid1(*BanksArray, BanksArray->Count());
-    Announce(this, QString("Показано банков: %1").arg(BanksArray->Count()));
+    Announce(this, QString("Показано банков: %1").arg(Grouped(BanksArray->Count())));
   });
 }
 
@@ -233,7 +238,7 @@ void TForm1::Button7Click() {
     Show_Grid1(*BanksArray, BanksArray->Count());
     // None removed: the model has said so in a message box.
     if (BanksArray->Count() < before)
-      Announce(this, QString("Удалено банкротов: %1").arg(before - BanksArray->Count()));
+      Announce(this, QString("Удалено банкротов: %1").arg(Grouped(before - BanksArray->Count())));
   });
 }
 
@@ -254,11 +259,11 @@ void TForm1::Button3Click() {
       BanksStorage before = std::move(*BanksArray);
       *BanksArray = std::move(loaded);
       history_->Push(LoadStep(*BanksArray, std::move(before)));
-      AddRecentFile(this, ui->Edit6->text());
+      SetCurrentFile(ui->Edit6->text());
     }
     Show_Grid1(*BanksArray, BanksArray->Count());
     // A load that replaced nothing has said why in a message box.
-    if (replaced) Announce(this, QString("Загружено банков: %1").arg(BanksArray->Count()));
+    if (replaced) Announce(this, QString("Загружено банков: %1").arg(Grouped(BanksArray->Count())));
   });
 }
 
@@ -270,6 +275,18 @@ void TForm1::Button4Click() {
 void TForm1::OpenFile(const QString& file) {
   ui->Edit6->setText(file);
   Button3Click();
+}
+
+void TForm1::SetCurrentFile(const QString& file) {
+  currentFile_ = QFileInfo(file).absoluteFilePath();
+  AddRecentFile(this, currentFile_);
+}
+
+void TForm1::Saved(const QString& file) {
+  history_->MarkClean();
+  SetCurrentFile(file);
+  Announce(this, QString("Сохранено банков: %1 в «%2»")
+                     .arg(Grouped(BanksArray->Count()), QFileInfo(file).fileName()));
 }
 
 void TForm1::StartWithFile(const QString& file) {
@@ -288,12 +305,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
   if (question) {
     switch (AskYesNoCancel(*question)) {
       case Answer::Yes:
-        // A cancelled or failed save keeps the window, and the banks, open.
-        if (!SaveRegisterAs(this, *BanksArray)) {
+        // As "Сохранить". A cancelled or failed save keeps the window, and the
+        // banks, open.
+        if (const std::optional<QString> file = SaveRegister(this, *BanksArray, currentFile_)) {
+          Saved(*file);
+        } else {
           event->ignore();
           return;
         }
-        history_->MarkClean();
         break;
       case Answer::No:
         break;

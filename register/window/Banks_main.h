@@ -71,11 +71,19 @@ class TForm1 : public QWidget {
   // The one answer to every change of the register: the view brought up to
   // date, the grid redrawn, the sort arrow gone.
   void RegisterChanged(const RegisterChange& change);
+  // A load or a save made `file` the register's own: what "Сохранить" writes
+  // to and "Сохранить как…" proposes, first in "Недавние файлы". Every load
+  // that replaced the register and every save comes here.
+  void SetCurrentFile(const QString& file);
+  // The register was written to `file`: it is as saved, and that is said.
+  void Saved(const QString& file);
 
   std::unique_ptr<Ui::TForm1> ui;
   // Shared with the grid's row source, which reads the banks as it draws.
   std::shared_ptr<BanksStorage> BanksArray;
   Loader loader_;
+  // The file last loaded or saved, absolute; empty before either.
+  QString currentFile_;
   // Which rows show which banks.
   std::unique_ptr<BankGrid> rows_;
   // Every change of the register, to undo and redo; owned by the window.

@@ -12,10 +12,12 @@
 #include "RegisterContext.h"
 #include "RegisterHistory.h"
 #include "RegisterSteps.h"
+#include "RussianCount.h"
 #include "Storage.h"
 
 QString PasteQuestion(long long banks) {
-  return QStringLiteral("Добавить банки из буфера обмена: %1?").arg(banks);
+  return QStringLiteral("Добавить банки из буфера обмена: %1?")
+      .arg(QString::fromStdString(GroupedCount(banks)));
 }
 
 namespace {
@@ -39,7 +41,9 @@ void PasteBanks(const RegisterContext& context) {
     if (count == 0 || !AskQuestion(PasteQuestion(count).toStdString())) return;
     context.History->Do(AddBanksStep(*storage, std::move(pasted.Banks)),
                         QStringLiteral("Вставка банков…"));
-    Announce(context.Window, QStringLiteral("Добавлено банков: %1").arg(count));
+    Announce(
+        context.Window,
+        QStringLiteral("Добавлено банков: %1").arg(QString::fromStdString(GroupedCount(count))));
   });
 }
 

@@ -9,11 +9,13 @@
 #include "RecentFilesMenu.h"
 #include "RegisterContext.h"
 #include "SaveAsCommand.h"
+#include "SaveCommand.h"
 #include "UndoRedoCommand.h"
 
 void AddRegisterCommands(CommandTable& table, const RegisterContext& context) {
   using namespace command_group;
   table.Add(kFile, OpenCommand(context));
+  table.Add(kFile, SaveCommand(context));
   table.Add(kFile, SaveAsCommand(context));
   table.Add(kFile, RecentFilesCommand(context));
   table.Add(kSort, ColumnSortCommands(context));

@@ -24,6 +24,9 @@ struct RegisterContext {
   std::function<void(const QString& file)> Open;
   // The name in the file box.
   std::function<QString()> FileName;
-  // The register was written to a file.
-  std::function<void()> Saved;
+  // The file the register was last loaded from or saved to, as an absolute
+  // name; empty when there is none.
+  std::function<QString()> CurrentFile;
+  // The register was written to `file`.
+  std::function<void(const QString& file)> Saved;
 };

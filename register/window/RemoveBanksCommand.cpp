@@ -6,11 +6,13 @@
 #include "RegisterContext.h"
 #include "RegisterHistory.h"
 #include "RegisterSteps.h"
+#include "RussianCount.h"
 #include "Storage.h"
 #include "StringGrid.h"
 
 QString RemoveQuestion(long long banks) {
-  return QStringLiteral("Удалить выбранные банки (%1)?").arg(banks);
+  return QStringLiteral("Удалить выбранные банки (%1)?")
+      .arg(QString::fromStdString(GroupedCount(banks)));
 }
 
 namespace {
@@ -31,7 +33,8 @@ void RemoveChosenBanks(const RegisterContext& context) {
                         QStringLiteral("Удаление банков…"));
     // The row where the first removed bank was, now the bank after them.
     grid->SetCurrentCell(col, row);
-    Announce(context.Window, QStringLiteral("Удалено банков: %1").arg(banks.Count));
+    Announce(context.Window, QStringLiteral("Удалено банков: %1")
+                                 .arg(QString::fromStdString(GroupedCount(banks.Count))));
   });
 }
 

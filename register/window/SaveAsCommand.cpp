@@ -13,8 +13,8 @@
 #include "ProgramSettings.h"
 #include "ProgressDialog.h"
 #include "QuestionBox.h"
-#include "RecentFilesMenu.h"
 #include "RegisterContext.h"
+#include "RussianCount.h"
 #include "SaveFileDialog.h"
 #include "SaveRegister.h"
 #include "TextFitMessage.h"
@@ -37,7 +37,7 @@ std::string CutQuestion(const UnfitTexts& unfit) {
          "»: " + TextFitMessage(unfit.Fit, bank_fields::kAreas[unfit.Field], unfit.Text) +
          ".\n"
          "Всего таких текстов: " +
-         std::to_string(unfit.Count) +
+         GroupedCount(unfit.Count) +
          ".\n\n"
          "Обрезать их по месту в файле (знаки, которых нет в Windows-1251, станут «?») и "
          "сохранить?\n"
@@ -49,30 +49,41 @@ std::string CutQuestion(const UnfitTexts& unfit) {
 Command SaveAsCommand(const RegisterContext& context) {
   Command save;
   save.Text = QStringLiteral("Сохранить как…");
-  save.Keys = {QKeySequence(Qt::CTRL | Qt::Key_S)};
+  save.Keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)};
   save.Enabled = [context] { return context.Storage() != nullptr; };
   save.Run = [context] {
-    if (const BanksStorage* banks = context.Storage();
-        banks && SaveRegisterAs(context.Window, *banks) && context.Saved)
-      context.Saved();
+    const BanksStorage* banks = context.Storage();
+    if (!banks) return;
+    const std::optional<QString> file = SaveRegisterAs(
+        context.Window, *banks, context.CurrentFile ? context.CurrentFile() : QString());
+    if (file && context.Saved) context.Saved(*file);
   };
   return save;
 }
 
-bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage) {
-  bool written = false;
-  HandleErrors([&] {
+std::optional<QString> SaveRegisterAs(QWidget* parent, const BanksStorage& storage,
+                                      const QString& current) {
+  QString suggested = current;
+  if (suggested.isEmpty()) {
+    suggested = QStringLiteral("Banks.txt");
     // In the folder that a file dialog last used, if any.
-    QString suggested = QStringLiteral("Banks.txt");
     if (const QString folder = ProgramSettings().Folder();
         !folder.isEmpty() && QFileInfo(folder).isDir())
       suggested = QDir(folder).filePath(suggested);
-    const std::optional<SaveFileChoice> choice =
-        AskSaveFileName(parent, QStringLiteral("Сохранить как"), suggested, kTypes);
-    if (!choice) return;
-    ProgramSettings().SetFolder(QFileInfo(choice->File).absolutePath());
+  }
+  const std::optional<SaveFileChoice> choice =
+      AskSaveFileName(parent, QStringLiteral("Сохранить как"), suggested, kTypes);
+  if (!choice) return std::nullopt;
+  ProgramSettings().SetFolder(QFileInfo(choice->File).absolutePath());
+  if (!WriteRegisterFile(parent, storage, choice->File)) return std::nullopt;
+  return choice->File;
+}
+
+bool WriteRegisterFile(QWidget* parent, const BanksStorage& storage, const QString& name) {
+  bool written = false;
+  HandleErrors([&] {
     // The name decides, not the type left selected: "saved.csv" is CSV.
-    const std::string file = QFile::encodeName(choice->File).toStdString();
+    const std::string file = QFile::encodeName(name).toStdString();
     const RegisterFormat format = FormatOfName(file);
     if (format == RegisterFormat::BankFile) {
       // One pass when every text fits, as is usual; otherwise the question first.
@@ -90,7 +101,6 @@ bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage) {
     ProgressDialog progress(parent, kSaving);
     SaveAnyRegister(storage, file, format, &progress);
     written = true;
-    AddRecentFile(parent, choice->File);
   });
   return written;
 }

@@ -1,6 +1,10 @@
 #pragma once
-// "Сохранить как…" of the register window: Ctrl+S anywhere in the window,
-// and an entry of the grid's context menu.
+// "Сохранить как…" of the register window (Ctrl+Shift+S anywhere in the
+// window, and an entry of the grid's menu), and the writing of the register
+// to a named file that it shares with "Сохранить".
+#include <QString>
+#include <optional>
+
 #include "CommandTable.h"
 
 class BanksStorage;
@@ -11,11 +15,19 @@ struct RegisterContext;
 // a file.
 Command SaveAsCommand(const RegisterContext& context);
 
-// Asks for a file, then writes the register's live banks there: as CSV when
-// the name ends in ".csv" (any case), as a bank file otherwise; a name
-// without an extension gets the chosen type's. For a bank file whose texts
+// Asks for a file, proposing `current` (the file last loaded or saved, if
+// any; else "Banks.txt" in the folder a file dialog last used), then writes
+// the register there as WriteRegisterFile does. A name without an extension
+// gets the chosen type's. The file written; none when the user cancelled or
+// the write failed.
+[[nodiscard]] std::optional<QString> SaveRegisterAs(QWidget* parent, const BanksStorage& storage,
+                                                    const QString& current);
+
+// Writes the register's live banks to `file`: as CSV, a workbook or a bank
+// file by the name's extension (FormatOfName). For a bank file whose texts
 // do not all fit, asks first whether to cut them or save nothing. Long saves
 // show "Сохранение банков…" with "Отмена". A write error shows the error
 // box; an error or "Отмена" leaves the file as it was. True when the file
 // was written.
-[[nodiscard]] bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage);
+[[nodiscard]] bool WriteRegisterFile(QWidget* parent, const BanksStorage& storage,
+                                     const QString& file);

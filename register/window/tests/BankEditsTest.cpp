@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "Announcer.h"
+#include "BankCommands.h"
+#include "PasteCommand.h"
 #include "QuestionBox.h"
 #include "RegisterWindow.h"
 
@@ -457,3 +459,12 @@ TEST_F(BankEdits, PasteAddsCopiedRowsAfterTheQuestion) {
 }
 
 }  // namespace
+
+// Counts in the questions have their digits in groups, as in Russian
+// writing (a narrow no-break space).
+TEST(BankQuestions, CountsInDigitGroups) {
+  EXPECT_EQ(RemoveQuestion(1000000).toStdString(),
+            "Удалить выбранные банки (1\u202F000\u202F000)?");
+  EXPECT_EQ(RemoveQuestion(999).toStdString(), "Удалить выбранные банки (999)?");
+  EXPECT_EQ(PasteQuestion(12345).toStdString(), "Добавить банки из буфера обмена: 12\u202F345?");
+}

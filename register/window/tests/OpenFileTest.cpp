@@ -129,13 +129,14 @@ TEST_F(OpenFileTest, OpenActionIsAvailableWithLoadOnly) {
   ASSERT_NE(open, nullptr);
   EXPECT_TRUE(form_.actions().contains(open));
   EXPECT_EQ(open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-  // In the grid's context menu just before "Сохранить как…", the window's
-  // first entries there.
+  // In the grid's context menu just before "Сохранить", the window's first
+  // entries there.
   const QList<QAction*> actions = Grid()->actions();
-  ASSERT_GE(actions.size(), 3);
+  ASSERT_GE(actions.size(), 4);
   EXPECT_EQ(actions[0], open);
-  EXPECT_EQ(actions[1]->text(), "Сохранить как…");
-  EXPECT_EQ(actions[2]->text(), "Недавние файлы");
+  EXPECT_EQ(actions[1]->text(), "Сохранить");
+  EXPECT_EQ(actions[2]->text(), "Сохранить как…");
+  EXPECT_EQ(actions[3]->text(), "Недавние файлы");
 
   EXPECT_FALSE(open->isEnabled());
   QTest::keyClick(&form_, Qt::Key_O, Qt::ControlModifier);

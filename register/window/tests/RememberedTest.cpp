@@ -16,6 +16,7 @@
 
 #include "BankFileWriter.h"
 #include "OpenFileDialog.h"
+#include "QuestionBox.h"
 #include "RegisterWindow.h"
 #include "SaveFileDialog.h"
 #include "WindowPlace.h"
@@ -194,6 +195,39 @@ TEST_F(RememberedTest, RecentFilesNewestFirstTenAtMost) {
   shown = loaded.mid(0, 10);
   shown[1].replace("&", "&&");
   EXPECT_EQ(Recent(*next), shown);
+  EXPECT_TRUE(messages_.Messages().empty());
+}
+
+// Every save puts its file first: a bank file through the dialog, the plain
+// save, and the save that the question at close makes.
+TEST_F(RememberedTest, EverySavedFileGoesToRecentFiles) {
+  const QString first = files_.filePath("первый.txt");
+  SaveThroughDialog(form_, first);
+  EXPECT_EQ(Recent(form_), QStringList{first});
+
+  const QString loaded = BankFile("загружен.txt");
+  Load(loaded.toStdString());
+  Load(first.toStdString());
+  OpenThroughDialog(form_, loaded);
+  ASSERT_EQ(Recent(form_), (QStringList{loaded, first}));
+  // Ctrl+S writes the file last loaded, which stays first.
+  QTest::keyClick(&form_, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Recent(form_), (QStringList{loaded, first}));
+
+  const auto next = NextRun();
+  next->show();
+  const QString atClose = files_.filePath("при закрытии.txt");
+  saveChoice_ = SaveFileChoice{atClose, 0};
+  const ThreeAnswerHandler previous =
+      SetYesNoCancelHandler([](const std::string&) { return Answer::Yes; });
+  next->findChild<QLineEdit*>("Edit1")->setText("вега");
+  next->findChild<QLineEdit*>("Edit2")->setText("центр");
+  next->findChild<QLineEdit*>("Edit3")->setText("зао");
+  next->Button1Click();
+  EXPECT_TRUE(next->close());
+  SetYesNoCancelHandler(previous);
+  EXPECT_TRUE(QFile::exists(atClose));
+  EXPECT_EQ(Recent(form_), (QStringList{atClose, loaded, first}));
   EXPECT_TRUE(messages_.Messages().empty());
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Announcer.h"
 #include "BankFileWriter.h"
 #include "Banks_main.h"
 #include "FormControls.h"
@@ -87,10 +88,11 @@ class SaveAsTest : public ::testing::Test, protected FormControls {
     SetText("Edit7", capital);
     Click("Button1");
   }
-  // Ctrl+S, as the user presses it, with the file the dialog is to choose.
+  // Ctrl+Shift+S, as the user presses it, with the file the dialog is to
+  // choose.
   void SaveAs(const QString& file, int type) {
     choice_ = SaveFileChoice{file, type};
-    QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
   }
 
   std::vector<std::vector<std::string>> GridCells() {
@@ -124,16 +126,16 @@ TEST_F(SaveAsTest, ActionSitsInTheGridAndTheWindowOnceTheRegisterExists) {
   QAction* action = SaveAction();
   ASSERT_NE(action, nullptr);
   EXPECT_TRUE(form_->actions().contains(action));
-  EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   EXPECT_EQ(action->shortcutContext(), Qt::WindowShortcut);
   EXPECT_FALSE(action->isEnabled());
-  QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_TRUE(dialogs_.empty());
   Create();
   EXPECT_TRUE(action->isEnabled());
   // Cancelling the dialog writes nothing and shows nothing more.
   choice_.reset();
-  QTest::keyClick(Find<QLineEdit>("Edit1"), Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(Find<QLineEdit>("Edit1"), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
   ASSERT_EQ(dialogs_.size(), 1u);
   EXPECT_EQ(dialogs_[0],
             "Сохранить как|Banks.txt|Файл банков (*.txt)|CSV (*.csv)|Книга Excel (*.xlsx)|Книга "
@@ -303,6 +305,103 @@ TEST_F(SaveAsTest, LongestNameTheFolderTakesIsSaved) {
   EXPECT_EQ(messages_.Messages().size(), 1u);  // "Был создан массив" only
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{name});
+}
+
+std::vector<QString>& Heard() {
+  static std::vector<QString> heard;
+  return heard;
+}
+
+// "Сохранить" (Ctrl+S): the file last loaded or saved, in its own format,
+// with no dialog; "Сохранить как…" then proposes that file. Each save is
+// said.
+class SaveTest : public SaveAsTest {
+ protected:
+  void SetUp() override {
+    SaveAsTest::SetUp();
+    Heard().clear();
+    WatchAnnouncements([](QWidget*, const QString& text) { Heard().push_back(text); });
+    previousClose_ = SetYesNoCancelHandler([this](const std::string& text) {
+      closeQuestions_.push_back(text);
+      return Answer::Cancel;
+    });
+  }
+  void TearDown() override {
+    WatchAnnouncements(nullptr);
+    SetYesNoCancelHandler(std::move(previousClose_));
+    SaveAsTest::TearDown();
+  }
+  void Save() { QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier); }
+
+  std::vector<std::string> closeQuestions_;
+  ThreeAnswerHandler previousClose_;
+};
+
+TEST_F(SaveTest, WithoutAFileItAsksAsSaveAsThenWritesThere) {
+  Create();
+  Add("вега", "центр", "зао", "7", "1500");
+  choice_.reset();
+  Save();
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_TRUE(dialogs_[0].startsWith("Сохранить как|Banks.txt|")) << dialogs_[0].toStdString();
+  EXPECT_TRUE(QDir(dir_.path()).isEmpty());
+
+  const QString file = dir_.filePath("Банки");
+  choice_ = SaveFileChoice{file, 0};
+  Save();
+  EXPECT_EQ(ReadAll(file + ".txt"), BankFileBytes({{"Вега", "Центр", "Зао", 7, 1500}}));
+  Add("альфа", "мира", "ооо", "3", "5");
+  Save();
+  EXPECT_EQ(dialogs_.size(), 2u);
+  EXPECT_EQ(ReadAll(file + ".txt"),
+            BankFileBytes({{"Вега", "Центр", "Зао", 7, 1500}, {"Альфа", "Мира", "Ооо", 3, 5}}));
+  EXPECT_EQ(Heard().back(), "Сохранено банков: 2 в «Банки.txt»");
+  EXPECT_EQ(messages_.Messages().size(), 1u);  // "Был создан массив" only
+}
+
+TEST_F(SaveTest, ToTheLoadedFileInItsFormat) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  };
+  const std::string csvHead = "Название,Адрес,Статус,Проценты,Капитал\r\n";
+  for (const Case& c :
+       {Case{"Банки.txt", BankFileBytes({{"Вега", "Центр", "Зао", 7, 1500}}),
+             BankFileBytes({{"Вега", "Центр", "Зао", 7, 1500}, {"Альфа", "Мира", "Ооо", 3, 5}})},
+        Case{"Банки.csv", csvHead + "Вега,Центр,Зао,7,1500\r\n",
+             csvHead + "Вега,Центр,Зао,7,1500\r\nАльфа,Мира,Ооо,3,5\r\n"}}) {
+    SCOPED_TRACE(c.name);
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    Create();
+    const QString file = dir_.filePath(c.name);
+    WriteBytes(QFile::encodeName(file).toStdString(), c.before);
+    SetText("Edit6", file);
+    Click("Button3");
+    ASSERT_EQ(form_->Register()->Count(), 1);
+    Add("альфа", "мира", "ооо", "3", "5");
+    dialogs_.clear();
+    Save();
+    EXPECT_TRUE(dialogs_.empty());
+    EXPECT_EQ(ReadAll(file), c.after);
+    EXPECT_EQ(Heard().back(), QString("Сохранено банков: 2 в «%1»").arg(c.name));
+    // Saved: closing asks nothing.
+    EXPECT_TRUE(form_->close());
+    EXPECT_TRUE(closeQuestions_.empty());
+
+    // "Сохранить как…" proposes the file and its folder.
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    choice_.reset();
+    QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(dialogs_.size(), 1u);
+    EXPECT_TRUE(dialogs_[0].startsWith("Сохранить как|" + file + "|")) << dialogs_[0].toStdString();
+  }
+  EXPECT_TRUE(questions_.empty());
 }
 
 }  // namespace
