@@ -73,6 +73,19 @@ class StringGrid : public QAbstractScrollArea {
   void SetDefaultColWidth(int width);
   int ColWidth(int col) const;
   void SetColWidth(int col, int width);
+  // Off (the default): columns keep the widths they are given, and a press on a
+  // title's border is a click on the title. On: dragging a title's border
+  // (within a few pixels of it) widens or narrows that column, a double click on
+  // the border fits the column to the widest text of the rows in view (and the
+  // title), and a click elsewhere on the title still sorts (HeaderClicked).
+  // Escape during a drag gives the column its old width back.
+  void SetUserSizedCols(bool on);
+  bool UserSizedCols() const;
+  // The width a column would need to show the text of every row now in view
+  // (and its title) whole; 0 for a column outside the grid.
+  int FittingColWidth(int col) const;
+  // The narrowest a user can make a column.
+  static constexpr int kMinUserColWidth = 6;
   int DefaultRowHeight() const;
   void SetDefaultRowHeight(int height);
   int RowHeight(int row) const;
@@ -135,6 +148,9 @@ class StringGrid : public QAbstractScrollArea {
   void CurrentCellChanged(int col, int row);
   // A left click on a cell of the fixed rows, at that cell's column.
   void HeaderClicked(int col);
+  // A column's width was changed by the user's drag or double click: once a
+  // drag ends, not at each step of it.
+  void ColWidthsChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -144,6 +160,7 @@ class StringGrid : public QAbstractScrollArea {
   bool focusNextPrevChild(bool next) override;
   bool event(QEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -162,6 +179,16 @@ class StringGrid : public QAbstractScrollArea {
   void InstallCommands();
   void ShowMenu(const QPoint& globalPos);
   QPoint MenuPlace() const;
+  // Column sizing by the mouse (StringGridColumns.cpp); each returns whether
+  // it took the event.
+  int BorderAt(const QPoint& pos) const;
+  bool StartSizing(const QPoint& pos);
+  bool ContinueSizing(const QPoint& pos, Qt::MouseButtons buttons);
+  bool EndSizing();
+  bool CancelSizing();
+  bool FitColAt(const QPoint& pos);
+  void SizeCol(int col, int width);
+  void ShowSizingCursor(const QPoint& pos);
 
   struct Impl;
   std::unique_ptr<Impl> d;

@@ -4,6 +4,7 @@
 #include "GridRowStore.h"
 #include "StringGrid.h"
 
+#include <QFontMetrics>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,9 +25,16 @@ struct StringGrid::Impl {
   int col = 1, row = 1;              // the current cell
   int anchorCol = 1, anchorRow = 1;  // the other corner of the selection
   bool dragging = false;
+  bool userSizedCols = false;
+  // The column whose border the user drags (-1: none), where the drag began
+  // and the width it had then.
+  int sizingCol = -1, sizingFrom = 0, sizingOld = 0;
   int sortCol = -1;  // the column whose header shows the sort arrow
   Qt::SortOrder sortOrder = Qt::AscendingOrder;
   std::string scratch;
+  // The grid's font measured; kept so that painting measures without
+  // setting it up each frame (renewed when the font changes).
+  QFontMetrics metrics{QFont()};
   mutable std::string sourceText;
 
   bool FromSource(int r) const {
@@ -42,9 +50,26 @@ struct StringGrid::Impl {
     grid::SplitRowText(sourceText, sourceCols, buf);
     return buf;
   }
+  // Calls f(index, start) for each cell of an axis in view, in the order
+  // drawn: the fixed ones, then from First, while they start inside `size`.
+  template <class F>
+  static void ForEachInView(const grid::Axis& axis, int size, F f) {
+    int64_t at = 0;
+    for (int i = 0; i < axis.Count() && at < size; ++i) {
+      if (i == axis.Fixed()) i = axis.First();
+      if (i >= axis.Count()) break;
+      f(i, static_cast<int>(at));
+      at += axis.Size(i) + 1;
+    }
+  }
 };
 
 namespace grid {
+// The room at the right of a header cell that its sort arrow takes.
+constexpr int kArrowRoom = 11;
+// A cell's text starts this far in from the cell's left edge.
+constexpr int kTextIndent = 2;
+
 // The pixels that show the scrollable part of an axis.
 inline int64_t Avail(const Axis& axis, int viewportSize) {
   return viewportSize - axis.Pos(axis.Fixed());

@@ -54,6 +54,7 @@ std::optional<QPoint> StringGrid::CellUnder(const QPoint& pos) const {
 void StringGrid::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
   setFocus(Qt::MouseFocusReason);
+  if (StartSizing(event->position().toPoint())) return;
   const QPoint cell = CellAt(event->position().toPoint());
   if (cell.y() < 0) {
     const int x = event->position().toPoint().x();
@@ -68,6 +69,9 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 void StringGrid::mouseMoveEvent(QMouseEvent* event) {
+  const bool sized = ContinueSizing(event->position().toPoint(), event->buttons());
+  ShowSizingCursor(event->position().toPoint());
+  if (sized) return;
   if (!d->dragging || !(event->buttons() & Qt::LeftButton)) return;
   const QPoint pos = event->position().toPoint();
   QPoint cell = CellAt(pos);
@@ -80,14 +84,24 @@ void StringGrid::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) d->dragging = false;
+  if (event->button() == Qt::LeftButton) {
+    d->dragging = false;
+    EndSizing();
+    ShowSizingCursor(event->position().toPoint());
+  }
   QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && FitColAt(event->position().toPoint())) return;
+  QAbstractScrollArea::mouseDoubleClickEvent(event);
 }
 
 void StringGrid::keyPressEvent(QKeyEvent* event) {
   Impl& g = *d;
   const bool shift = event->modifiers() & Qt::ShiftModifier;
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  if (event->key() == Qt::Key_Escape && CancelSizing()) return;
   const int page = std::max(1, g.rows.FullyShown(Avail(g.rows, viewport()->height())));
   int col = g.col, row = g.row;
   switch (event->key()) {
@@ -156,7 +170,8 @@ bool StringGrid::event(QEvent* event) {
   // With TabsMoveCells, Tab and Shift+Tab stay in the grid; otherwise they
   // move the focus on as everywhere else. Ctrl+Tab and Ctrl+Shift+Tab always
   // move the focus on, the way out of a widget that takes Tab itself.
-  const bool tabs = d->tabsMoveCells;
+  const Impl& g = *d;
+  const bool tabs = g.tabsMoveCells;
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
@@ -172,6 +187,13 @@ bool StringGrid::event(QEvent* event) {
     }
   }
   if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) viewport()->update();
+  // Escape during a drag of a border ends the drag, whatever it is a
+  // shortcut for.
+  if (event->type() == QEvent::ShortcutOverride && g.sizingCol >= 0 &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    event->accept();
+    return true;
+  }
   if (tabs && event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
@@ -183,6 +205,7 @@ bool StringGrid::event(QEvent* event) {
 }
 
 void StringGrid::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) d->metrics = QFontMetrics(font());
   if (event->type() == QEvent::FontChange || event->type() == QEvent::EnabledChange)
     viewport()->update();
   QAbstractScrollArea::changeEvent(event);

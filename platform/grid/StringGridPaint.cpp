@@ -6,6 +6,7 @@
 #include <vector>
 
 using grid::CellOf;
+using grid::kArrowRoom;
 
 namespace {
 
@@ -16,9 +17,6 @@ QColor Blend(const QColor& from, const QColor& to, double part) {
   return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()),
                 mix(from.blue(), to.blue()));
 }
-
-// The room at the right of a header cell that its sort arrow takes.
-constexpr int kArrowRoom = 11;
 
 // A small filled triangle at the right of the cell: pointing up for
 // ascending, down for descending, as table programs draw it.
