@@ -151,6 +151,9 @@ class StringGrid : public QAbstractScrollArea {
   // A column's width was changed by the user's drag or double click: once a
   // drag ends, not at each step of it.
   void ColWidthsChanged();
+  // The current cell or the selected range may have moved (a key, a click,
+  // a drag, SelectAll, SetCurrentCell); sent also when neither did.
+  void SelectionMoved();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -30,6 +30,7 @@ void StringGrid::MoveTo(int col, int row, bool extend) {
   viewport()->update();
   if (changed) emit CurrentCellChanged(col, row);
   grid::NotifyCurrentCell(this, col, row);
+  emit SelectionMoved();
 }
 
 // The cell under a point of the viewport; a point past the last cell gives

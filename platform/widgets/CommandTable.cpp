@@ -14,6 +14,10 @@ QAction* CommandTable::Add(const QString& group, Command command) {
   action->setShortcutContext(command.KeysReach);
   action->setShortcutVisibleInContextMenu(true);
   if (command.Submenu) action->setMenu(command.Submenu);
+  if (command.Checked) {
+    action->setCheckable(true);
+    action->setChecked(command.Checked());
+  }
   if (command.Run) QObject::connect(action, &QAction::triggered, window_, command.Run);
   if (command.KeysReach == Qt::WindowShortcut && !command.Keys.isEmpty())
     window_->addAction(action);
@@ -50,17 +54,32 @@ void CommandTable::Refresh() {
   for (const Entry& entry : entries_) {
     if (entry.Declared.Enabled) entry.Action->setEnabled(entry.Declared.Enabled());
     if (entry.Declared.Label) entry.Action->setText(entry.Declared.Label());
+    if (entry.Declared.Checked) entry.Action->setChecked(entry.Declared.Checked());
   }
 }
 
 void CommandTable::PutInMenu(QWidget* target) const {
-  const QStringList groups = Groups();
-  for (qsizetype i = 0; i < groups.size(); ++i) {
-    if (i > 0) {
+  bool first = true;
+  for (const QString& group : Groups()) {
+    QList<QAction*> actions;
+    for (const Entry& entry : entries_)
+      if (entry.Declared.Group == group && entry.Declared.InContextMenu)
+        actions.append(entry.Action);
+    if (actions.isEmpty()) continue;
+    if (!first) {
       auto* line = new QAction(target);
       line->setSeparator(true);
       target->addAction(line);
     }
-    target->addActions(Actions(groups[i]));
+    first = false;
+    target->addActions(actions);
+  }
+}
+
+void CommandTable::PutInMenu(QMenu* menu, const QStringList& groups) const {
+  for (const QString& group : groups) {
+    if (Actions(group).isEmpty()) continue;
+    if (!menu->isEmpty()) menu->addSeparator();
+    menu->addActions(Actions(group));
   }
 }

@@ -28,6 +28,10 @@ struct Command {
   QMenu* Submenu = nullptr;
   // Given the action once it is made, for a command that changes it itself.
   std::function<void(QAction*)> Made;
+  // A switch, shown with a check mark: null for a command that is none.
+  std::function<bool()> Checked;
+  // False: in the window's menu bar only, not in the grid's menu.
+  bool InContextMenu = true;
   // Set by the table: commands of a group stand together.
   QString Group;
 };
@@ -53,8 +57,12 @@ class CommandTable : public QObject {
   void Refresh();
 
   // Every command added to `target` (whose context menu lists its actions,
-  // as a StringGrid's does), in order, a separator between groups.
+  // as a StringGrid's does), in order, a separator between groups; those
+  // kept out of context menus are left out.
   void PutInMenu(QWidget* target) const;
+  // The actions of `groups`, in that order, a separator between groups, into
+  // a menu of a menu bar; a group with no command is passed over.
+  void PutInMenu(QMenu* menu, const QStringList& groups) const;
 
  private:
   struct Entry {

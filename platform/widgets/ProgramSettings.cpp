@@ -9,6 +9,10 @@ namespace {
 const QString kFolder = QStringLiteral("Files/Folder");
 const QString kRecent = QStringLiteral("Files/Recent");
 const QString kPosition = QStringLiteral("Window/Position");
+const QString kWorkLayout = QStringLiteral("WorkLayout/On");
+const QString kWorkSize = QStringLiteral("WorkLayout/Size");
+const QString kWorkMaximized = QStringLiteral("WorkLayout/Maximized");
+const QString kWorkColWidths = QStringLiteral("WorkLayout/ColWidths");
 
 // QSettings tells only the object that first reads a file that it could not
 // read it; later objects in the process share what was read, as if all were
@@ -82,4 +86,39 @@ std::optional<QPoint> ProgramSettings::WindowPosition() const {
 
 void ProgramSettings::SetWindowPosition(const QPoint& position) {
   if (settings_) settings_->setValue(kPosition, position);
+}
+
+bool ProgramSettings::WorkLayout() const {
+  return settings_ && settings_->value(kWorkLayout).toString() == QStringLiteral("true");
+}
+
+void ProgramSettings::SetWorkLayout(bool on) {
+  if (settings_) settings_->setValue(kWorkLayout, on);
+}
+
+std::optional<QSize> ProgramSettings::WorkSize() const {
+  if (!settings_) return std::nullopt;
+  const QVariant size = settings_->value(kWorkSize);
+  if (size.typeId() != QMetaType::QSize || !size.toSize().isValid()) return std::nullopt;
+  return size.toSize();
+}
+
+bool ProgramSettings::WorkMaximized() const {
+  return settings_ && settings_->value(kWorkMaximized).toString() == QStringLiteral("true");
+}
+
+void ProgramSettings::SetWorkSize(const QSize& size, bool maximized) {
+  if (!settings_) return;
+  settings_->setValue(kWorkSize, size);
+  settings_->setValue(kWorkMaximized, maximized);
+}
+
+QString ProgramSettings::WorkColWidths() const {
+  if (!settings_) return {};
+  const QVariant widths = settings_->value(kWorkColWidths);
+  return widths.typeId() == QMetaType::QString ? widths.toString() : QString();
+}
+
+void ProgramSettings::SetWorkColWidths(const QString& widths) {
+  if (settings_) settings_->setValue(kWorkColWidths, widths);
 }

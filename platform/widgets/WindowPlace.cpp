@@ -22,4 +22,9 @@ void RestoreWindowPlace(QWidget& window) {
   window.move(*position);
 }
 
-void SaveWindowPlace(const QWidget& window) { ProgramSettings().SetWindowPosition(window.pos()); }
+void SaveWindowPlace(const QWidget& window) {
+  // A maximised window stands in the screen's corner, which is not where it
+  // goes back to: the place it had before is kept.
+  if (window.isMaximized() || window.isFullScreen()) return;
+  ProgramSettings().SetWindowPosition(window.pos());
+}

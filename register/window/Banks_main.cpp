@@ -28,10 +28,13 @@
 #include "RegisterCommands.h"
 #include "RegisterContext.h"
 #include "RegisterHistory.h"
+#include "RegisterMenuBar.h"
+#include "RegisterStatusBar.h"
 #include "RegisterSteps.h"
 #include "RussianCount.h"
 #include "SaveCommand.h"
 #include "StringGrid.h"
+#include "WorkLayout.h"
 #include "ui_Banks_main.h"
 
 namespace {
@@ -76,6 +79,10 @@ TForm1::TForm1(QWidget* parent)
   rows_ = std::make_unique<BankGrid>(ui->StringGrid1);
   history_ = new RegisterHistory(this);
   commands_ = new CommandTable(this);
+  // Takes the controls' places as the form gives them, before the bars come.
+  workLayout_ = new WorkLayout(this, ui->StringGrid1);
+  statusBar_ = new RegisterStatusBar(this, ui->StringGrid1, rows_.get(),
+                                     [this] { return BanksArray.get(); });
   const RegisterContext context{this,
                                 ui->StringGrid1,
                                 rows_.get(),
@@ -84,9 +91,11 @@ TForm1::TForm1(QWidget* parent)
                                 [this](const QString& file) { OpenFile(file); },
                                 [this] { return ui->Edit6->text(); },
                                 [this] { return currentFile_; },
-                                [this](const QString& file) { Saved(file); }};
+                                [this](const QString& file) { Saved(file); },
+                                workLayout_};
   AddRegisterCommands(*commands_, context);
   commands_->PutInMenu(ui->StringGrid1);
+  workLayout_->SetBars(MakeRegisterMenuBar(this, *commands_), statusBar_);
   AcceptFileDrops(
       this, [this] { return BanksArray != nullptr; },
       [this](const QString& file) { OpenFile(file); });
@@ -100,6 +109,8 @@ TForm1::TForm1(QWidget* parent)
   commands_->Refresh();
 
   FormCreate();
+  workLayout_->Restore();
+  commands_->Refresh();
 }
 
 TForm1::~TForm1() = default;
@@ -115,6 +126,8 @@ void TForm1::FormCreate() {
 void TForm1::RegisterChanged(const RegisterChange& change) {
   ui->StringGrid1->SetSortIndicator(-1, Qt::AscendingOrder);
   rows_->Apply(change);
+  statusBar_->ClearSaved();
+  statusBar_->Refresh();
 }
 
 void TForm1::Show_Grid1(BanksStorage& storage, int n) {
@@ -123,6 +136,7 @@ void TForm1::Show_Grid1(BanksStorage& storage, int n) {
   if (&storage == BanksArray.get()) {
     rows_->View().ShowAll();
     rows_->Show();
+    statusBar_->Refresh();
     return;
   }
   StringGrid& grid = *ui->StringGrid1;
@@ -140,6 +154,7 @@ void TForm1::Show_Grid2(BanksStorage& storage, int /*n*/) {
   if (&storage == BanksArray.get()) {
     rows_->View().ShowFirst();
     rows_->Show();
+    statusBar_->Refresh();
     return;
   }
   StringGrid& grid = *ui->StringGrid1;
@@ -202,6 +217,7 @@ void TForm1::CreateRegister(std::int32_t size) {
   BanksArray = std::move(storage);
   rows_->SetRegister(BanksArray);
   commands_->Refresh();
+  statusBar_->Refresh();
 }
 
 // "Отсортировать по капиталу"
@@ -285,8 +301,10 @@ void TForm1::SetCurrentFile(const QString& file) {
 void TForm1::Saved(const QString& file) {
   history_->MarkClean();
   SetCurrentFile(file);
-  Announce(this, QString("Сохранено банков: %1 в «%2»")
-                     .arg(Grouped(BanksArray->Count()), QFileInfo(file).fileName()));
+  const QString said = QString("Сохранено банков: %1 в «%2»")
+                           .arg(Grouped(BanksArray->Count()), QFileInfo(file).fileName());
+  statusBar_->ShowSaved(said);
+  Announce(this, said);
 }
 
 void TForm1::StartWithFile(const QString& file) {

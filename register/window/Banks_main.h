@@ -15,6 +15,8 @@ class CommandTable;
 class QCloseEvent;
 class Progress;
 class RegisterHistory;
+class RegisterStatusBar;
+class WorkLayout;
 struct RegisterChange;
 
 namespace Ui {
@@ -90,4 +92,7 @@ class TForm1 : public QWidget {
   RegisterHistory* history_ = nullptr;
   // The commands beside the buttons, in the grid's context menu.
   CommandTable* commands_ = nullptr;
+  // The layout a user may turn on, with its bars; owned by the window.
+  WorkLayout* workLayout_ = nullptr;
+  RegisterStatusBar* statusBar_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "RegisterCommands.h"
 
+#include "AboutCommand.h"
 #include "BankCommands.h"
 #include "ColumnSortCommand.h"
 #include "CommandTable.h"
@@ -11,6 +12,7 @@
 #include "SaveAsCommand.h"
 #include "SaveCommand.h"
 #include "UndoRedoCommand.h"
+#include "WorkLayoutCommand.h"
 
 void AddRegisterCommands(CommandTable& table, const RegisterContext& context) {
   using namespace command_group;
@@ -24,4 +26,6 @@ void AddRegisterCommands(CommandTable& table, const RegisterContext& context) {
   table.Add(kBanks, RemoveBanksCommand(context));
   table.Add(kBanks, PasteCommand(context));
   table.Add(kFind, FindCommands(context));
+  table.Add(kView, WorkLayoutCommand(context));
+  table.Add(kHelp, AboutCommand(context));
 }

@@ -12,4 +12,6 @@ inline constexpr char kSort[] = "Сортировка";
 inline constexpr char kHistory[] = "История";
 inline constexpr char kBanks[] = "Банки";
 inline constexpr char kFind[] = "Поиск";
+inline constexpr char kView[] = "Вид";
+inline constexpr char kHelp[] = "Справка";
 }  // namespace command_group

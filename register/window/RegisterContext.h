@@ -10,6 +10,7 @@ class BanksStorage;
 class QWidget;
 class RegisterHistory;
 class StringGrid;
+class WorkLayout;
 
 struct RegisterContext {
   QWidget* Window;
@@ -29,4 +30,6 @@ struct RegisterContext {
   std::function<QString()> CurrentFile;
   // The register was written to `file`.
   std::function<void(const QString& file)> Saved;
+  // The window's work layout, which "Рабочий вид" turns on and off.
+  WorkLayout* Layout = nullptr;
 };

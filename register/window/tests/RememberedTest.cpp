@@ -19,40 +19,17 @@
 #include "QuestionBox.h"
 #include "RegisterWindow.h"
 #include "SaveFileDialog.h"
+#include "ScratchSettings.h"
 #include "WindowPlace.h"
 
 namespace {
 
 const QString kId = QStringLiteral("io.github.ledgerow.RememberedTest");
 
-// The user's settings folder and the program's desktop id, replaced for the
-// life of a test. A base of the fixture, so that they are in place before
-// the window is made.
-class ScratchSettings {
- protected:
-  ScratchSettings() : previousId_(QGuiApplication::desktopFileName()) {
-    hadConfig_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-    previousConfig_ = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
-    QGuiApplication::setDesktopFileName(kId);
-  }
-  ~ScratchSettings() {
-    QGuiApplication::setDesktopFileName(previousId_);
-    if (hadConfig_)
-      qputenv("XDG_CONFIG_HOME", previousConfig_);
-    else
-      qunsetenv("XDG_CONFIG_HOME");
-  }
-
-  QTemporaryDir config_;
-
- private:
-  QString previousId_;
-  bool hadConfig_ = false;
-  QByteArray previousConfig_;
-};
-
 class RememberedTest : protected ScratchSettings, public RegisterWindow {
+ public:
+  RememberedTest() : ScratchSettings(kId) {}
+
  protected:
   void SetUp() override {
     ASSERT_TRUE(config_.isValid());
