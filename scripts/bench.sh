@@ -3,7 +3,9 @@
 # beside its reference, the ratios and the end-to-end run at the end.
 # Extra arguments go to Google Benchmark, e.g. --benchmark_filter=Sort.
 # It builds cores_bench too: build-bench/bench/cores_bench [BANKS] times the
-# long commands on two cores against all (see bench/CoresBench.cpp).
+# long commands on two cores against all (see bench/CoresBench.cpp), and
+# status_bench: build-bench/bench/status_bench [BANKS] times the work
+# layout's status bar after Ctrl+A the same way (bench/StatusBench.cpp).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -18,7 +20,7 @@ done
 locale -a | grep -qix 'ru_RU.utf8' || "${sudo[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
 cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DLEDGER_BENCH=ON >/dev/null
-cmake --build "$root/build-bench" --target ledger_bench ledger_book_bench ledger_paste_bench cores_bench \
+cmake --build "$root/build-bench" --target ledger_bench ledger_book_bench ledger_paste_bench cores_bench status_bench \
   -j"$(nproc)"
 echo "machine: $(nproc) cores, $(free -h | awk '/^Mem:/ {print $2}') memory"
 QT_QPA_PLATFORM=offscreen "$root/build-bench/bench/ledger_bench" "$@"

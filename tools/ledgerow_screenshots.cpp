@@ -5,7 +5,10 @@
 // the same sorted by a click on "Название", ledgerow-menu.png
 // with cells selected and the grid's context menu open, ledgerow-progress.png
 // the progress dialog of a load that takes a while, ledgerow-dark.png the
-// loaded window under a dark desktop palette with three rows selected.
+// loaded window under a dark desktop palette with three rows selected,
+// ledgerow-work.png the work layout with a million banks, a column widened
+// and a block selected.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -14,16 +17,19 @@
 #include <QPalette>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <cstdio>
 
 #include <chrono>
+#include <string>
 
 #include "Banks_main.h"
 #include "CatchFile.h"
 #include "MessageBox.h"
 #include "Progress.h"
 #include "ProgressDialog.h"
+#include "Storage.h"
 #include "StringGrid.h"
 
 namespace {
@@ -55,6 +61,41 @@ QPalette DarkPalette() {
   dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(110, 113, 116));
   dark.setColor(QPalette::Disabled, QPalette::Text, QColor(110, 113, 116));
   return dark;
+}
+
+// The work layout, maximised on a screen of 1600 x 1000, with a million
+// banks made up as a load would bring them.
+bool WorkLayoutShot(const QString& file) {
+  TForm1 form;
+  form.SetLoader([](BanksStorage& storage, const std::filesystem::path&, Progress*) {
+    static const char* const kNames[] = {"волга-кредит", "сибкапитал",     "уралторгбанк",
+                                         "меридиан",     "северная казна", "старый город",
+                                         "речной"};
+    static const char* const kStatuses[] = {"акционерный", "частный", "коммерческий"};
+    storage.Clear();
+    for (std::int32_t i = 0; i < 1000000; ++i) {
+      const std::string name = std::string(kNames[i % 7]) + " " + std::to_string(i + 1);
+      const std::string address = "ул. Садовая, " + std::to_string(i % 97 + 1);
+      storage.Add(name, address, kStatuses[i % 3], 3 + i % 9,
+                  static_cast<std::int32_t>(10000 + (std::int64_t{i} * 7919) % 500000));
+    }
+    return true;
+  });
+  form.show();
+  form.activateWindow();
+  if (!QTest::qWaitForWindowExposed(&form)) return false;
+  CreateAndLoad(form);
+  for (QAction* action : form.findChild<StringGrid*>("StringGrid1")->actions())
+    if (action->text() == QStringLiteral("Рабочий вид")) action->trigger();
+  form.resize(1600, 1000);
+  auto* grid = form.findChild<StringGrid*>("StringGrid1");
+  grid->SetColWidth(2, 220);
+  grid->setFocus();
+  grid->SetCurrentCell(4, 3);
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+  return Save(form, file);
 }
 
 }  // namespace
@@ -155,5 +196,7 @@ int main(int argc, char** argv) {
   QTest::keyClick(darkGrid, Qt::Key_Down, Qt::ShiftModifier);
   QTest::keyClick(darkGrid, Qt::Key_Down, Qt::ShiftModifier);
   if (!Save(dark, output.filePath("ledgerow-dark.png"))) return 1;
+  QApplication::setPalette(QApplication::style()->standardPalette());
+  if (!WorkLayoutShot(output.filePath("ledgerow-work.png"))) return 1;
   return 0;
 }
