@@ -17,7 +17,7 @@ packages=(
   desktop-file-utils appstream lintian dpkg-dev file
   qt6-svg-dev x11-utils man-db
   libreoffice-calc-nogui
-  orca speech-dispatcher xdotool matchbox-window-manager
+  orca speech-dispatcher xdotool matchbox-window-manager imagemagick
 )
 
 missing=()

@@ -22,7 +22,7 @@ const std::vector<MenuOfGroups>& Menus() {
   static const std::vector<MenuOfGroups> menus = {
       {"&Файл", {kFile}},
       {"&Правка", {kHistory, kBanks, kFind}},
-      // The filter's group goes after the view's.
+      // The filter's group joins the view's, after kView.
       {"&Вид", {kSort, kView}},
       {"&Справка", {kHelp}},
   };
