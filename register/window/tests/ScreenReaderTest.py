@@ -142,8 +142,13 @@ def dismiss_message(app, expected):
 
     def box():
         for i in range(app.childCount):
-            window = app.getChildAtIndex(i)
-            if window is None or window.getRole() not in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
+            # A window can go while it is asked (the box closing).
+            try:
+                window = app.getChildAtIndex(i)
+                if window is None or window.getRole() not in (pyatspi.ROLE_DIALOG,
+                                                              pyatspi.ROLE_ALERT):
+                    continue
+            except GLib.GError:
                 continue
             texts = [n.name for n in nodes(window) if n.getRole() == pyatspi.ROLE_LABEL]
             if expected in texts:
@@ -160,6 +165,9 @@ def dismiss_message(app, expected):
 
 def main():
     ledgerow, examples = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    global WORK_LAYOUT
+    # "work": the program starts in its work layout (the caller's settings).
+    WORK_LAYOUT = len(sys.argv) > 3 and sys.argv[3] == "work"
     launcher = start_bus()
     global pyatspi, GLib
     import pyatspi  # connects to the accessibility bus, so only now
@@ -278,6 +286,20 @@ def run(program, examples):
     print("headers:", headers, flush=True)
     print("row 1:", row, flush=True)
 
+    if WORK_LAYOUT:
+        # The menu bar names its menus; the status bar's label says the count
+        # of banks.
+        bars = [n for n in nodes(frame) if n.getRole() == pyatspi.ROLE_MENU_BAR]
+        menus = [bars[0].getChildAtIndex(i).name for i in range(bars[0].childCount)] if bars else []
+        if menus != ["Файл", "Правка", "Вид", "Справка"]:
+            fail("the menu bar holds %s" % menus)
+        def status_texts():
+            bar = [n for n in nodes(frame) if n.getRole() == pyatspi.ROLE_STATUS_BAR]
+            return [n.name for n in nodes(bar[0]) if n.getRole() == pyatspi.ROLE_LABEL] if bar else []
+        wait_for("the status bar's count", lambda: "Банков: %d" % len(records) in status_texts())
+        print("menu bar:", menus, flush=True)
+        print("status bar:", status_texts(), flush=True)
+
     global PROGRAM
     PROGRAM = None  # from here on it is meant to end
     press(find(frame, pyatspi.ROLE_PUSH_BUTTON, "Закрыть приложение"))
@@ -292,6 +314,7 @@ def run(program, examples):
 pyatspi = None
 GLib = None
 PROGRAM = None
+WORK_LAYOUT = False
 
 if __name__ == "__main__":
     main()

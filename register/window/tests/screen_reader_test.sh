@@ -17,13 +17,21 @@ command -v dbus-send >/dev/null 2>&1 || skip "dbus-send not found"
 # Debian's own Python, which has pyatspi, whatever python3 is first on PATH.
 [ -x /usr/bin/python3 ] || skip "/usr/bin/python3 not found"
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi not installed"
-# 75: the program lost its display before it showed up (xvfb-run -a can race
-# with another Xvfb for a display number); anything else is the verdict.
-for attempt in 1 2 3; do
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
-    dbus-run-session -- /usr/bin/python3 "$here/ScreenReaderTest.py" "$1" "$2"
-  status=$?
-  [ "$status" -eq 75 ] || exit "$status"
-  echo "retrying on a new display ($attempt)"
+# The designed layout, then the work layout as a user left it on. 75: the
+# program lost its display before it showed up (xvfb-run -a can race with
+# another Xvfb for a display number); anything else is the verdict.
+for layout in design work; do
+  if [ "$layout" = work ]; then
+    printf '[WorkLayout]\nOn=true\n' >"$config/io.github.ledgerow.Ledgerow.conf"
+  fi
+  for attempt in 1 2 3 4; do
+    [ "$attempt" -le 3 ] || exit 1
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+      dbus-run-session -- /usr/bin/python3 "$here/ScreenReaderTest.py" "$1" "$2" "$layout"
+    status=$?
+    [ "$status" -eq 75 ] || break
+    echo "retrying on a new display ($attempt)"
+  done
+  [ "$status" -eq 0 ] || exit "$status"
 done
-exit 1
+exit 0
