@@ -15,6 +15,7 @@ namespace grid {
 class RowSource;
 }
 class Progress;
+class QHelpEvent;
 
 class StringGrid : public QAbstractScrollArea {
   Q_OBJECT
@@ -122,6 +123,10 @@ class StringGrid : public QAbstractScrollArea {
   // The cell (x = column, y = row) drawn at a viewport position, none for
   // the space beside or below the cells.
   std::optional<QPoint> CellUnder(const QPoint& pos) const;
+  // A cell's text does not fit when it is wider than the part of the cell
+  // that the user sees, or can scroll into view: it is drawn cut with «…»
+  // and shown whole as the cell's tooltip (the accessible text is whole).
+  bool IsCut(int col, int row) const { return CutText(col, row).has_value(); }
 
   // The selected cells as lines of tab-separated cells (CellsText.h). With
   // a progress, Cancelled may be thrown.
@@ -189,6 +194,10 @@ class StringGrid : public QAbstractScrollArea {
   bool FitColAt(const QPoint& pos);
   void SizeCol(int col, int width);
   void ShowSizingCursor(const QPoint& pos);
+  // Cut texts (StringGridCutCells.cpp).
+  bool CanScrollCols() const;
+  std::optional<QString> CutText(int col, int row) const;
+  bool ShowCutText(QHelpEvent* event);
 
   struct Impl;
   std::unique_ptr<Impl> d;

@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -50,6 +51,13 @@ struct StringGrid::Impl {
     grid::SplitRowText(sourceText, sourceCols, buf);
     return buf;
   }
+  // The pixels that the text of the cell at viewport position x may take:
+  // to the cell's end (short of a title's sort arrow), or to the viewport's
+  // edge where no sideways scroll can bring the rest into view (with the
+  // scroll bar off, in a fixed column, in a column wider than the view). A
+  // text wider than this is cut for the user.
+  int TextRoom(int col, int row, int x, int viewportWidth, bool canScroll) const;
+  std::optional<QPoint> DrawnCellAt(const QPoint& pos, const QSize& viewport) const;
   // Calls f(index, start) for each cell of an axis in view, in the order
   // drawn: the fixed ones, then from First, while they start inside `size`.
   template <class F>

@@ -2,6 +2,7 @@
 #include "GridAccessible.h"
 #include "StringGridImpl.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -187,6 +188,7 @@ bool StringGrid::event(QEvent* event) {
     }
   }
   if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) viewport()->update();
+  if (event->type() == QEvent::ToolTip) return ShowCutText(static_cast<QHelpEvent*>(event));
   // Escape during a drag of a border ends the drag, whatever it is a
   // shortcut for.
   if (event->type() == QEvent::ShortcutOverride && g.sizingCol >= 0 &&

@@ -7,6 +7,7 @@
 
 using grid::CellOf;
 using grid::kArrowRoom;
+using grid::kTextIndent;
 
 namespace {
 
@@ -56,6 +57,7 @@ void StringGrid::paintEvent(QPaintEvent*) {
 
   const QRect sel = Selection();
   const bool focused = hasFocus();
+  const bool canScroll = CanScrollCols();
   const QColor fixedLine = Blend(pal.color(QPalette::Button), pal.color(QPalette::ButtonText), 0.4);
   const QColor dataLine = Blend(pal.color(QPalette::Base), pal.color(QPalette::Text), 0.25);
 
@@ -109,11 +111,16 @@ void StringGrid::paintEvent(QPaintEvent*) {
         const std::string_view text = CellOf(rowText, c);
         if (!text.empty()) {
           p.setPen(textColor);
-          const QRect textRect = cell.adjusted(2, 0, arrow ? -kArrowRoom : 0, 0);
+          QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+          // No text is shown cut without a mark: a number missing its last
+          // digits would read as another number.
+          const int room = g.TextRoom(c, r, x, vp.width(), canScroll);
+          if (g.metrics.horizontalAdvance(shown) > room)
+            shown = g.metrics.elidedText(shown, Qt::ElideRight, room);
+          const QRect textRect = cell.adjusted(kTextIndent, 0, arrow ? -kArrowRoom : 0, 0);
           p.save();
           p.setClipRect(arrow ? cell.adjusted(0, 0, -kArrowRoom, 0) : cell);
-          p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+          p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
           p.restore();
         }
       }
