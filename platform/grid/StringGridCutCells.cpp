@@ -19,6 +19,19 @@ int StringGrid::Impl::TextRoom(int col, int row, int x, int viewportWidth, bool 
   return static_cast<int>(std::max<int64_t>(0, end - x - grid::kTextIndent));
 }
 
+bool StringGrid::Impl::SurelyFits(const QString& text, int room) const {
+  float sum = 0;
+  for (const QChar ch : text) {
+    const char16_t u = ch.unicode();
+    if (u >= advances.size()) return false;
+    float& advance = advances[u];
+    if (advance < 0) advance = static_cast<float>(exactMetrics.horizontalAdvance(ch));
+    sum += advance;
+  }
+  // Kerning moves a pair by a pixel or so at most.
+  return sum + 2 + text.size() * 0.25f <= room;
+}
+
 bool StringGrid::CanScrollCols() const {
   return horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
 }

@@ -5,11 +5,14 @@
 #include "StringGrid.h"
 
 #include <QFontMetrics>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 struct StringGrid::Impl {
   grid::Axis cols{5, 1, 64};
@@ -34,8 +37,24 @@ struct StringGrid::Impl {
   Qt::SortOrder sortOrder = Qt::AscendingOrder;
   std::string scratch;
   // The grid's font measured; kept so that painting measures without
-  // setting it up each frame (renewed when the font changes).
+  // setting it up each frame (renewed by SetFont when the font changes).
   QFontMetrics metrics{QFont()};
+  QFontMetricsF exactMetrics{QFont()};
+  // The advances of the characters up to U+04FF (Latin and Cyrillic), each
+  // measured when first met; negative: not yet.
+  mutable std::array<float, 0x500> advances;
+  // The columns and rows in view while painting, kept between frames.
+  mutable std::vector<std::pair<int, int>> paintCols, paintRows;
+
+  void SetFont(const QFont& font) {
+    metrics = QFontMetrics(font);
+    exactMetrics = QFontMetricsF(font);
+    advances.fill(-1);
+  }
+  // True when `text` is sure to fit into `room` pixels without shaping it:
+  // its characters' advances add up well below the room, leaving margin for
+  // kerning. False says nothing.
+  bool SurelyFits(const QString& text, int room) const;
   mutable std::string sourceText;
 
   bool FromSource(int r) const {

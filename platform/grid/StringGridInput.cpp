@@ -207,7 +207,7 @@ bool StringGrid::event(QEvent* event) {
 }
 
 void StringGrid::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange) d->metrics = QFontMetrics(font());
+  if (event->type() == QEvent::FontChange) d->SetFont(font());
   if (event->type() == QEvent::FontChange || event->type() == QEvent::EnabledChange)
     viewport()->update();
   QAbstractScrollArea::changeEvent(event);

@@ -78,6 +78,28 @@ TEST(StringGridCutText, TextWiderThanItsCellEndsWithAnEllipsis) {
   }
 }
 
+// At every width around a text's own, kerned pairs included, the mark comes
+// exactly when the text outgrows the room.
+TEST(StringGridCutText, EllipsisComesExactlyWhenTheTextOutgrowsItsRoom) {
+  auto grid = RegisterGrid(9);
+  auto plain = RegisterGrid(9);
+  const QFontMetrics fm = grid->fontMetrics();
+  for (const QString text :
+       {"AVAWATAYLTTo ffi", "Тутуту Гуд ГАЗ", "576567502", "Межрегиональный"}) {
+    const int advance = fm.horizontalAdvance(text);
+    for (int width = advance - 3; width <= advance + 6; ++width) {
+      SCOPED_TRACE(text.toStdString() + " in " + std::to_string(width));
+      grid->SetColWidth(1, width);
+      plain->SetColWidth(1, width);
+      grid->SetCells(1, 1, text.toStdString());
+      const QString drawn = advance > width - kIndent ? Elided(*grid, text, width - kIndent) : text;
+      plain->SetCells(1, 1, drawn.toStdString());
+      EXPECT_EQ(grid->IsCut(1, 1), drawn != text);
+      EXPECT_EQ(CellImage(*grid, 1, 1), CellImage(*plain, 1, 1));
+    }
+  }
+}
+
 // With the vertical scroll bar shown, the last column reaches under it. Where
 // the grid cannot scroll sideways, a number that fits its column but not what
 // the bar leaves of it is cut; where it can, it is not.
