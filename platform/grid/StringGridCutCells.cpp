@@ -23,7 +23,9 @@ bool StringGrid::Impl::SurelyFits(const QString& text, int room) const {
   float sum = 0;
   for (const QChar ch : text) {
     const char16_t u = ch.unicode();
-    if (u >= advances.size()) return false;
+    // A tab goes to the next tab stop, wherever that is; other controls
+    // are left to shaping too.
+    if (u >= advances.size() || u < 0x20 || (u >= 0x7f && u < 0xa0)) return false;
     float& advance = advances[u];
     if (advance < 0) advance = static_cast<float>(exactMetrics.horizontalAdvance(ch));
     sum += advance;

@@ -85,7 +85,7 @@ TEST(StringGridCutText, EllipsisComesExactlyWhenTheTextOutgrowsItsRoom) {
   auto plain = RegisterGrid(9);
   const QFontMetrics fm = grid->fontMetrics();
   for (const QString text :
-       {"AVAWATAYLTTo ffi", "Тутуту Гуд ГАЗ", "576567502", "Межрегиональный"}) {
+       {"AVAWATAYLTTo ffi", "Тутуту Гуд ГАЗ", "576567502", "Межрегиональный", "a\tb"}) {
     const int advance = fm.horizontalAdvance(text);
     for (int width = advance - 3; width <= advance + 6; ++width) {
       SCOPED_TRACE(text.toStdString() + " in " + std::to_string(width));
