@@ -151,7 +151,8 @@ class StringGrid : public QAbstractScrollArea {
 
  signals:
   void CurrentCellChanged(int col, int row);
-  // A left click on a cell of the fixed rows, at that cell's column.
+  // A left click on a cell of the fixed rows, at that cell's column (not
+  // one on a title's border while UserSizedCols is on).
   void HeaderClicked(int col);
   // A column's width was changed by the user's drag or double click: once a
   // drag ends, not at each step of it.

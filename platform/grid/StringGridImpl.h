@@ -42,7 +42,7 @@ struct StringGrid::Impl {
   QFontMetricsF exactMetrics{QFont()};
   // The advances of the characters up to U+04FF (Latin and Cyrillic), each
   // measured when first met; negative: not yet.
-  mutable std::array<float, 0x500> advances;
+  mutable std::array<float, 0x500> advances{};
   // The columns and rows in view while painting, kept between frames.
   mutable std::vector<std::pair<int, int>> paintCols, paintRows;
 
