@@ -70,6 +70,7 @@ TEST(StringGridCutText, TextWiderThanItsCellEndsWithAnEllipsis) {
     const QString drawn = Elided(*grid, c.text, grid->ColWidth(c.col) - kIndent);
     plain->SetCells(c.col, c.row, drawn.toStdString());
     EXPECT_EQ(drawn != c.text, c.cut) << c.text.toStdString();
+    EXPECT_EQ(drawn.endsWith(QChar(0x2026)), c.cut) << drawn.toStdString();
     EXPECT_EQ(grid->IsCut(c.col, c.row), c.cut) << c.text.toStdString();
     EXPECT_EQ(CellImage(*grid, c.col, c.row), CellImage(*plain, c.col, c.row))
         << c.text.toStdString();
