@@ -31,6 +31,7 @@ class StringGrid : public QAbstractScrollArea {
   Q_PROPERTY(QString RowHeights READ RowHeightsText WRITE SetRowHeightsText)
   Q_PROPERTY(bool TabsMoveCells READ TabsMoveCells WRITE SetTabsMoveCells)
   Q_PROPERTY(int RowHeaderCol READ RowHeaderCol WRITE SetRowHeaderCol)
+  Q_PROPERTY(bool UserSizedCols READ UserSizedCols WRITE SetUserSizedCols)
 
  public:
   explicit StringGrid(QWidget* parent = nullptr);
