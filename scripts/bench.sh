@@ -20,12 +20,14 @@ done
 locale -a | grep -qix 'ru_RU.utf8' || "${sudo[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
 cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DLEDGER_BENCH=ON >/dev/null
-cmake --build "$root/build-bench" --target ledger_bench ledger_book_bench ledger_paste_bench cores_bench status_bench \
+cmake --build "$root/build-bench" --target ledger_bench ledger_book_bench ledger_paste_bench cores_bench \
+  grid_paint_bench status_bench \
   -j"$(nproc)"
 echo "machine: $(nproc) cores, $(free -h | awk '/^Mem:/ {print $2}') memory"
 QT_QPA_PLATFORM=offscreen "$root/build-bench/bench/ledger_bench" "$@"
-# Workbook loads beside LibreOffice and unzip -p, unless only some
-# benchmarks were asked for.
+# Workbook loads beside LibreOffice and unzip -p, and the grid's frames
+# beside QTableView's, unless only some benchmarks were asked for.
 if [ $# -eq 0 ]; then
   "$root/build-bench/bench/ledger_book_bench" "$root/build-bench/books"
+  QT_QPA_PLATFORM=offscreen "$root/build-bench/bench/grid_paint_bench"
 fi

@@ -38,7 +38,7 @@ StringGrid::StringGrid(QWidget* parent) : QAbstractScrollArea(parent), d(std::ma
   horizontalScrollBar()->setSingleStep(1);
   viewport()->setAutoFillBackground(false);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-  d->metrics = fontMetrics();
+  d->SetFont(font());
   // A disabled grid looks like an enabled one, frame and scroll bars included.
   KeepLookWhenDisabled(this);
   UpdateScrollBars();

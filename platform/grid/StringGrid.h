@@ -15,6 +15,7 @@ namespace grid {
 class RowSource;
 }
 class Progress;
+class QHelpEvent;
 
 class StringGrid : public QAbstractScrollArea {
   Q_OBJECT
@@ -30,6 +31,7 @@ class StringGrid : public QAbstractScrollArea {
   Q_PROPERTY(QString RowHeights READ RowHeightsText WRITE SetRowHeightsText)
   Q_PROPERTY(bool TabsMoveCells READ TabsMoveCells WRITE SetTabsMoveCells)
   Q_PROPERTY(int RowHeaderCol READ RowHeaderCol WRITE SetRowHeaderCol)
+  Q_PROPERTY(bool UserSizedCols READ UserSizedCols WRITE SetUserSizedCols)
 
  public:
   explicit StringGrid(QWidget* parent = nullptr);
@@ -122,6 +124,10 @@ class StringGrid : public QAbstractScrollArea {
   // The cell (x = column, y = row) drawn at a viewport position, none for
   // the space beside or below the cells.
   std::optional<QPoint> CellUnder(const QPoint& pos) const;
+  // A cell's text does not fit when it is wider than the part of the cell
+  // that the user sees, or can scroll into view: it is drawn cut with «…»
+  // and shown whole as the cell's tooltip (the accessible text is whole).
+  bool IsCut(int col, int row) const { return CutText(col, row).has_value(); }
 
   // The selected cells as lines of tab-separated cells (CellsText.h). With
   // a progress, Cancelled may be thrown.
@@ -146,7 +152,8 @@ class StringGrid : public QAbstractScrollArea {
 
  signals:
   void CurrentCellChanged(int col, int row);
-  // A left click on a cell of the fixed rows, at that cell's column.
+  // A left click on a cell of the fixed rows, at that cell's column (not
+  // one on a title's border while UserSizedCols is on).
   void HeaderClicked(int col);
   // A column's width was changed by the user's drag or double click: once a
   // drag ends, not at each step of it.
@@ -192,6 +199,10 @@ class StringGrid : public QAbstractScrollArea {
   bool FitColAt(const QPoint& pos);
   void SizeCol(int col, int width);
   void ShowSizingCursor(const QPoint& pos);
+  // Cut texts (StringGridCutCells.cpp).
+  bool CanScrollCols() const;
+  std::optional<QString> CutText(int col, int row) const;
+  bool ShowCutText(QHelpEvent* event);
 
   struct Impl;
   std::unique_ptr<Impl> d;

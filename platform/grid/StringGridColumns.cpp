@@ -109,7 +109,9 @@ void StringGrid::SizeCol(int col, int width) {
 
 void StringGrid::ShowSizingCursor(const QPoint& pos) {
   if (!d->userSizedCols) return;
-  if (d->sizingCol >= 0 || BorderAt(pos) >= 0) {
+  const bool onBorder = d->sizingCol >= 0 || BorderAt(pos) >= 0;
+  if (onBorder == viewport()->testAttribute(Qt::WA_SetCursor)) return;
+  if (onBorder) {
     viewport()->setCursor(Qt::SplitHCursor);
   } else {
     viewport()->unsetCursor();

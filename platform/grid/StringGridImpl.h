@@ -5,10 +5,14 @@
 #include "StringGrid.h"
 
 #include <QFontMetrics>
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 struct StringGrid::Impl {
   grid::Axis cols{5, 1, 64};
@@ -33,8 +37,24 @@ struct StringGrid::Impl {
   Qt::SortOrder sortOrder = Qt::AscendingOrder;
   std::string scratch;
   // The grid's font measured; kept so that painting measures without
-  // setting it up each frame (renewed when the font changes).
+  // setting it up each frame (renewed by SetFont when the font changes).
   QFontMetrics metrics{QFont()};
+  QFontMetricsF exactMetrics{QFont()};
+  // The advances of the characters up to U+04FF (Latin and Cyrillic), each
+  // measured when first met; negative: not yet.
+  mutable std::array<float, 0x500> advances{};
+  // The columns and rows in view while painting, kept between frames.
+  mutable std::vector<std::pair<int, int>> paintCols, paintRows;
+
+  void SetFont(const QFont& font) {
+    metrics = QFontMetrics(font);
+    exactMetrics = QFontMetricsF(font);
+    advances.fill(-1);
+  }
+  // True when `text` is sure to fit into `room` pixels without shaping it:
+  // its characters' advances add up well below the room, leaving margin for
+  // kerning. False says nothing.
+  bool SurelyFits(const QString& text, int room) const;
   mutable std::string sourceText;
 
   bool FromSource(int r) const {
@@ -50,6 +70,13 @@ struct StringGrid::Impl {
     grid::SplitRowText(sourceText, sourceCols, buf);
     return buf;
   }
+  // The pixels that the text of the cell at viewport position x may take:
+  // to the cell's end (short of a title's sort arrow), or to the viewport's
+  // edge where no sideways scroll can bring the rest into view (with the
+  // scroll bar off, in a fixed column, in a column wider than the view). A
+  // text wider than this is cut for the user.
+  int TextRoom(int col, int row, int x, int viewportWidth, bool canScroll) const;
+  std::optional<QPoint> DrawnCellAt(const QPoint& pos, const QSize& viewport) const;
   // Calls f(index, start) for each cell of an axis in view, in the order
   // drawn: the fixed ones, then from First, while they start inside `size`.
   template <class F>

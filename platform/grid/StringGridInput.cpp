@@ -2,6 +2,7 @@
 #include "GridAccessible.h"
 #include "StringGridImpl.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -188,6 +189,7 @@ bool StringGrid::event(QEvent* event) {
     }
   }
   if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) viewport()->update();
+  if (event->type() == QEvent::ToolTip) return ShowCutText(static_cast<QHelpEvent*>(event));
   // Escape during a drag of a border ends the drag, whatever it is a
   // shortcut for.
   if (event->type() == QEvent::ShortcutOverride && g.sizingCol >= 0 &&
@@ -206,7 +208,7 @@ bool StringGrid::event(QEvent* event) {
 }
 
 void StringGrid::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange) d->metrics = QFontMetrics(font());
+  if (event->type() == QEvent::FontChange) d->SetFont(font());
   if (event->type() == QEvent::FontChange || event->type() == QEvent::EnabledChange)
     viewport()->update();
   QAbstractScrollArea::changeEvent(event);

@@ -2,11 +2,13 @@
 #include "StringGridImpl.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 using grid::CellOf;
 using grid::kArrowRoom;
+using grid::kTextIndent;
 
 namespace {
 
@@ -56,30 +58,27 @@ void StringGrid::paintEvent(QPaintEvent*) {
 
   const QRect sel = Selection();
   const bool focused = hasFocus();
+  const bool canScroll = CanScrollCols();
+  const double ascent = g.exactMetrics.ascent();
+  const double lineHeight = g.exactMetrics.ascent() + g.exactMetrics.descent();
   const QColor fixedLine = Blend(pal.color(QPalette::Button), pal.color(QPalette::ButtonText), 0.4);
   const QColor dataLine = Blend(pal.color(QPalette::Base), pal.color(QPalette::Text), 0.25);
 
-  // The columns in view, left to right: the fixed ones, then from LeftCol.
-  std::vector<std::pair<int, int>> cols;  // index, x
-  {
-    int64_t x = 0;
-    for (int c = 0; c < g.cols.Count() && x < vp.width(); ++c) {
-      if (c == g.cols.Fixed()) c = g.cols.First();
-      if (c >= g.cols.Count()) break;
-      cols.emplace_back(c, static_cast<int>(x));
-      x += g.cols.Size(c) + 1;
-    }
-  }
+  // The columns and rows in view (index, start): the fixed ones, then from
+  // LeftCol and TopRow.
+  std::vector<std::pair<int, int>>& cols = g.paintCols;
+  std::vector<std::pair<int, int>>& rows = g.paintRows;
+  cols.clear();
+  rows.clear();
+  Impl::ForEachInView(g.cols, vp.width(), [&](int c, int x) { cols.emplace_back(c, x); });
+  Impl::ForEachInView(g.rows, vp.height(), [&](int r, int y) { rows.emplace_back(r, y); });
   std::string rowBuf;
-  int64_t y = 0;
-  for (int r = 0; r < g.rows.Count() && y < vp.height(); ++r) {
-    if (r == g.rows.Fixed()) r = g.rows.First();
-    if (r >= g.rows.Count()) break;
+  for (const auto& [r, y] : rows) {
     const int h = g.rows.Size(r);
     const std::string_view rowText = g.RowCells(r, rowBuf);
     for (const auto& [c, x] : cols) {
       const int w = g.cols.Size(c);
-      const QRect cell(x, static_cast<int>(y), w, h);
+      const QRect cell(x, y, w, h);
       const bool fixed = r < g.rows.Fixed() || c < g.cols.Fixed();
       const bool current = c == g.col && r == g.row;
       const bool selected = !fixed && sel.contains(c, r);
@@ -101,20 +100,26 @@ void StringGrid::paintEvent(QPaintEvent*) {
         textColor = pal.color(QPalette::Text);
       }
       const bool arrow = c == g.sortCol && r == g.rows.Fixed() - 1;
-      // Lines to the right of and below every cell.
-      p.setPen(fixed ? fixedLine : dataLine);
-      p.drawLine(x + w, cell.top(), x + w, cell.bottom() + 1);
-      p.drawLine(x, cell.bottom() + 1, x + w, cell.bottom() + 1);
       if (!rowText.empty()) {
         const std::string_view text = CellOf(rowText, c);
         if (!text.empty()) {
           p.setPen(textColor);
-          const QRect textRect = cell.adjusted(2, 0, arrow ? -kArrowRoom : 0, 0);
-          p.save();
-          p.setClipRect(arrow ? cell.adjusted(0, 0, -kArrowRoom, 0) : cell);
-          p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-          p.restore();
+          QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+          // No text is shown cut without a mark: a number missing its last
+          // digits would read as another number.
+          const int room = g.TextRoom(c, r, x, vp.width(), canScroll);
+          if (!g.SurelyFits(shown, room) && g.metrics.horizontalAdvance(shown) > room)
+            shown = g.metrics.elidedText(shown, Qt::ElideRight, room);
+          // Drawn at its baseline, centred as a one-line layout would be: a
+          // layout per cell costs more than the rest of the frame.
+          const double baseline = y + (h - lineHeight) / 2 + ascent;
+          const bool clip = lineHeight > h;
+          if (clip) {
+            p.save();
+            p.setClipRect(cell);
+          }
+          p.drawText(QPointF(x + kTextIndent, baseline), shown);
+          if (clip) p.restore();
         }
       }
       if (arrow) DrawSortArrow(p, cell, g.sortOrder, pal.color(QPalette::ButtonText));
@@ -126,7 +131,40 @@ void StringGrid::paintEvent(QPaintEvent*) {
         p.drawRect(cell.adjusted(1, 1, -2, -2));
       }
     }
-    y += h + 1;
+  }
+  if (cols.empty() || rows.empty()) return;
+
+  // Lines to the right of and below every cell, drawn a column's or a row's
+  // run at a time: those of the fixed cells in their own colour.
+  const int xFixedEnd = static_cast<int>(g.cols.Pos(g.cols.Fixed()));
+  const int yFixedEnd = static_cast<int>(g.rows.Pos(g.rows.Fixed()));
+  const int xEnd = cols.back().second + g.cols.Size(cols.back().first);
+  const int yEnd = rows.back().second + g.rows.Size(rows.back().first);
+  const bool fixedRowsShown = g.rows.Fixed() > 0 && rows.front().first < g.rows.Fixed();
+  const bool dataRowsShown = rows.back().first >= g.rows.Fixed();
+  for (const auto& [c, x] : cols) {
+    const int lx = x + g.cols.Size(c);
+    if (fixedRowsShown) {
+      p.setPen(fixedLine);
+      p.drawLine(lx, 0, lx, std::min(yEnd, yFixedEnd - 1));
+    }
+    if (dataRowsShown) {
+      p.setPen(c < g.cols.Fixed() ? fixedLine : dataLine);
+      p.drawLine(lx, fixedRowsShown ? yFixedEnd : 0, lx, yEnd);
+    }
+  }
+  for (const auto& [r, y] : rows) {
+    const int ly = y + g.rows.Size(r);
+    const bool fixedRow = r < g.rows.Fixed();
+    const int dataFrom = fixedRow ? xEnd + 1 : cols.front().first < g.cols.Fixed() ? xFixedEnd : 0;
+    if (dataFrom > 0) {
+      p.setPen(fixedLine);
+      p.drawLine(0, ly, std::min(xEnd, dataFrom - 1), ly);
+    }
+    if (dataFrom <= xEnd) {
+      p.setPen(dataLine);
+      p.drawLine(dataFrom, ly, xEnd, ly);
+    }
   }
 }
 

@@ -49,7 +49,8 @@ struct TitledGrid : testing::Test {
 };
 
 TEST_F(TitledGrid, DraggingABorderSizesItsColumnAndSortsNothing) {
-  grid.SetUserSizedCols(true);
+  grid.setProperty("UserSizedCols", true);  // as a form sets it
+  ASSERT_TRUE(grid.UserSizedCols());
   // Within the grip on either side of the line; the № column is sizable too.
   for (const auto& [col, dx] : {std::pair{1, 0}, {1, -2}, {3, 3}, {0, 1}}) {
     const int before = grid.ColWidth(col);

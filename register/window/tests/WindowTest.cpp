@@ -1,6 +1,7 @@
 // The register window driven as a user drives it: typing into the boxes,
 // clicking the buttons, reading the grid and every message box.
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
@@ -9,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +28,7 @@
 #include "Banks_main.h"
 #include "ErrorBox.h"
 #include "FormControls.h"
+#include "GridTooltip.h"
 #include "IoError.h"
 #include "KeyTyping.h"
 #include "MessageBox.h"
@@ -660,4 +663,48 @@ TEST_F(WindowTest, CopyTooLargeSaysWhyAndOffersSavingAsCsv) {
   ASSERT_EQ(menu->actions().value(0)->text(), "Копировать");
   EXPECT_TRUE(menu->actions()[0]->isEnabled());
   menu->close();
+}
+
+// No cell shows a cut text without «…»; a cut cell shows its whole text as
+// its tooltip, and a screen reader reads it whole. The vertical scroll bar
+// covers the end of "Капитал", and a million rows' numbers outgrow "№".
+TEST_F(WindowTest, CutCellsEndWithAnEllipsisAndTellTheirWholeText) {
+  Create("1");
+  const std::string name = "Межрегиональный банк";  // a bank file's longest name
+  std::vector<BankRecord> banks(1'000'000, BankRecord("Вега", "Ул. Мира, 1", "Ооо", 7, 576567502));
+  banks[0].Name = name;
+  Load(WriteFile("Banks.txt", banks));
+  ASSERT_TRUE(shown_.empty());
+  StringGrid* grid = Grid();
+  QApplication::processEvents();
+  ASSERT_EQ(grid->RowCount(), 1'000'001);
+  ASSERT_TRUE(grid->verticalScrollBar()->isVisible());
+  struct Case {
+    int col, row;
+    std::string text;
+    bool cut;
+  };
+  auto check = [&](const Case& c) {
+    SCOPED_TRACE(c.text + " at " + std::to_string(c.col) + ", " + std::to_string(c.row));
+    ASSERT_FALSE(grid->CellRect(c.col, c.row).isEmpty());
+    EXPECT_EQ(grid->Cells(c.col, c.row), c.text);
+    EXPECT_EQ(grid->IsCut(c.col, c.row), c.cut);
+    EXPECT_EQ(GridTooltipAt(*grid, c.col, c.row).toStdString(), c.cut ? c.text : "");
+    // The grid's accessible children are its cells, row by row, titles first.
+    QAccessibleInterface* cell =
+        QAccessible::queryAccessibleInterface(grid)->child(c.row * grid->ColCount() + c.col);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name).toStdString(), c.text);
+  };
+  for (const Case& c : std::vector<Case>{{1, 1, name, true},
+                                         {5, 1, "576567502", true},
+                                         {5, 2, "576567502", true},
+                                         {0, 1, "1", false},
+                                         {1, 2, "Вега", false},
+                                         {4, 2, "7", false},
+                                         {5, 0, "Капитал", true}})
+    check(c);
+  QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(grid, Qt::Key_Home);  // the last row, "№" in view
+  for (int row = 999'993; row <= 1'000'000; ++row) check({0, row, std::to_string(row), true});
 }

@@ -2,6 +2,7 @@
 // with every notice recorded together with what the window showed then.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
@@ -17,6 +18,7 @@
 
 #include "Bank_main.h"
 #include "EditBox.h"
+#include "GridTooltip.h"
 #include "KeyTyping.h"
 #include "MessageBox.h"
 #include "StringGrid.h"
@@ -425,6 +427,39 @@ TEST_F(LedgeoneWindow, CtrlAAndCtrlCCopyTheValuesColumn) {
   QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
             "\"ООО \"\"Вега\"\"\"\nАдрес не указан\nСтатус не указан\n0");
+}
+
+}  // namespace
+
+namespace {
+
+// No value a user can type is cut; a longer one ends with «…», and shows
+// whole in its tooltip and to a screen reader.
+TEST_F(LedgeoneWindow, OnlyValuesWiderThanTheColumnEndWithAnEllipsis) {
+  Create();
+  StringGrid* grid = Grid();
+  const QString widest(15, QChar(u'Ш'));  // the most a user can type
+  const QString wider = "Межрегиональный коммерческий банк развития и реконструкции";
+  Edit(1)->selectAll();
+  TypeKeys(Edit(1), widest);
+  Edit(2)->setText(wider);  // only the program puts a text this long into a box
+  TypeKeys(Edit(4), "-2147483648");
+  struct Case {
+    int col, row;
+    QString text;
+    bool cut;
+  };
+  for (const Case& c : {Case{1, 1, widest, false}, Case{1, 2, wider, true},
+                        Case{1, 3, "Статус не указан", false}, Case{0, 4, "Проценты", false}}) {
+    SCOPED_TRACE(c.text.toStdString());
+    EXPECT_EQ(QString::fromStdString(grid->Cells(c.col, c.row)), c.text);
+    EXPECT_EQ(grid->IsCut(c.col, c.row), c.cut);
+    EXPECT_EQ(GridTooltipAt(*grid, c.col, c.row), c.cut ? c.text : QString());
+    QAccessibleInterface* cell =
+        QAccessible::queryAccessibleInterface(grid)->child(c.row * grid->ColCount() + c.col);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), c.text);
+  }
 }
 
 }  // namespace
