@@ -144,6 +144,19 @@ TEST_F(WorkLayoutTest, OffAtFirstAndOffAgainIsTheDesignExactly) {
   }
 }
 
+// Off, the hidden menu bar takes no key: Alt alone and F10 leave the typing
+// where it was.
+TEST_F(WorkLayoutTest, OffTheMenuBarTakesNoKeys) {
+  Edit(5)->setFocus();
+  QTest::keyPress(Edit(5), Qt::Key_Alt, Qt::AltModifier);
+  QTest::keyRelease(Edit(5), Qt::Key_Alt);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+  EXPECT_EQ(MenuBar()->activeAction(), nullptr);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  QTest::keyClicks(QApplication::focusWidget(), "7");
+  EXPECT_EQ(Edit(5)->text(), "7");
+}
+
 // The grid takes whatever the window gains; the group right of it stays at
 // the right edge, the controls below it at the bottom edge, as far from
 // them as designed.
