@@ -35,7 +35,8 @@ WorkLayout::WorkLayout(QWidget* window, StringGrid* grid)
       grid_(grid),
       designedSize_(window->size()),
       designedGrid_(grid->geometry()),
-      designedWidths_(grid->ColWidthsText()) {
+      designedWidths_(grid->ColWidthsText()),
+      designedScrollBar_(grid->horizontalScrollBarPolicy()) {
   for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (!control->isWindow()) designed_.push_back({control, control->geometry()});
   window->installEventFilter(this);
@@ -73,6 +74,8 @@ void WorkLayout::Apply(bool on) {
     const int bars = menuBar_->sizeHint().height() + statusBar_->sizeHint().height();
     window_->setMinimumSize(designedSize_ + QSize(0, bars));
     grid_->SetUserSizedCols(true);
+    // Columns widened past the grid's width stay in reach.
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ProgramSettings settings;
     if (const QString widths = settings.WorkColWidths(); FitsGrid(widths, *grid_))
       grid_->SetColWidthsText(widths);
@@ -99,6 +102,7 @@ void WorkLayout::Apply(bool on) {
   statusBar_->hide();
   grid_->SetUserSizedCols(false);
   grid_->SetColWidthsText(designedWidths_);
+  grid_->setHorizontalScrollBarPolicy(designedScrollBar_);
   for (const Designed& control : designed_) control.Control->setGeometry(control.Place);
   window_->setMinimumSize(designedSize_);
   window_->resize(designedSize_);

@@ -52,6 +52,7 @@ class WorkLayout : public QObject {
   QSize designedSize_;
   QRect designedGrid_;
   QString designedWidths_;
+  Qt::ScrollBarPolicy designedScrollBar_;
   std::vector<Designed> designed_;
   bool on_ = false;
 };

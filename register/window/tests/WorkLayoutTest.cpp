@@ -120,6 +120,7 @@ TEST_F(WorkLayoutTest, OffAtFirstAndOffAgainIsTheDesignExactly) {
     EXPECT_TRUE(MenuBar()->isVisible());
     EXPECT_TRUE(StatusBar()->isVisible());
     EXPECT_TRUE(Grid()->UserSizedCols());
+    EXPECT_EQ(Grid()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_GT(form_.width(), 738);
     EXPECT_GT(Grid()->width(), 521);
     EXPECT_EQ(TabOrder(), tabs);
@@ -137,6 +138,7 @@ TEST_F(WorkLayoutTest, OffAtFirstAndOffAgainIsTheDesignExactly) {
     EXPECT_EQ(TabOrder(), tabs);
     EXPECT_EQ(Grid()->ColWidthsText(), widths);
     EXPECT_FALSE(Grid()->UserSizedCols());
+    EXPECT_EQ(Grid()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_FALSE(MenuBar()->isVisible());
     EXPECT_FALSE(StatusBar()->isVisible());
     EXPECT_EQ(form_.size(), QSize(738, 361));
