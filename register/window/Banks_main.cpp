@@ -126,6 +126,9 @@ void TForm1::FormCreate() {
 void TForm1::RegisterChanged(const RegisterChange& change) {
   ui->StringGrid1->SetSortIndicator(-1, Qt::AscendingOrder);
   rows_->Apply(change);
+  // A load undone or redone leaves banks that no file is known to hold:
+  // "Сохранить" asks rather than write over the file of that load.
+  if (change.What == RegisterChange::Kind::Replaced && change.Replayed) currentFile_.clear();
   statusBar_->ClearSaved();
   statusBar_->Refresh();
 }

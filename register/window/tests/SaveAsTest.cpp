@@ -404,4 +404,24 @@ TEST_F(SaveTest, ToTheLoadedFileInItsFormat) {
   EXPECT_TRUE(questions_.empty());
 }
 
+// A load undone: the banks are no longer the file's, and "Сохранить" asks
+// rather than write over it.
+TEST_F(SaveTest, AfterALoadIsUndoneItAsks) {
+  Create();
+  Add("вега", "центр", "зао", "7", "1500");
+  const QString file = dir_.filePath("Банки.txt");
+  const std::string loaded = BankFileBytes({{"Альфа", "Мира", "Ооо", 3, 5}});
+  WriteBytes(QFile::encodeName(file).toStdString(), loaded);
+  SetText("Edit6", file);
+  Click("Button3");
+  ASSERT_EQ(form_->Register()->Count(), 1);
+  QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(RegisterTexts(), std::vector<std::string>{"Вега\rЦентр\rЗао\r7\r1500"});
+  choice_.reset();
+  Save();
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_TRUE(dialogs_[0].startsWith("Сохранить как|Banks.txt|")) << dialogs_[0].toStdString();
+  EXPECT_EQ(ReadAll(file), loaded);
+}
+
 }  // namespace
