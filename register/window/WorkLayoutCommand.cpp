@@ -7,7 +7,7 @@
 Command WorkLayoutCommand(const RegisterContext& context) {
   Command layout;
   layout.Text = QStringLiteral("Рабочий вид");
-  layout.Keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)};
+  layout.Keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)};
   WorkLayout* work = context.Layout;
   QWidget* window = context.Window;
   layout.Checked = [work] { return work && work->On(); };

@@ -65,7 +65,7 @@ class WorkLayoutTest : protected ScratchSettings, public RegisterWindow {
     return nullptr;
   }
   void ToggleWithKey() {
-    QTest::keyClick(&form_, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&form_, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
   }
 
   // Every control the form names, in the order of the Tab key from the grid.
