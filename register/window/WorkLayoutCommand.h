@@ -1,5 +1,5 @@
 #pragma once
-// "Рабочий вид" (Ctrl+Shift+L anywhere in the window, the grid's menu and
+// "Рабочий вид" (Ctrl+Shift+E anywhere in the window, the grid's menu and
 // the menu bar's "Вид"): the work layout on or off, as a switch.
 #include "CommandTable.h"
 
