@@ -18,6 +18,7 @@
 #include "ErrorBox.h"
 #include "FileNameCompleter.h"
 #include "FormLook.h"
+#include "Journal.h"
 #include "MessageBox.h"
 #include "Numbers.h"
 #include "OpenCommand.h"
@@ -29,6 +30,7 @@
 #include "RegisterHistory.h"
 #include "RegisterSteps.h"
 #include "SaveAsCommand.h"
+#include "RecoveryStart.h"
 #include "StringGrid.h"
 #include "ui_Banks_main.h"
 
@@ -71,6 +73,8 @@ TForm1::TForm1(QWidget* parent)
   CompleteFileNames(ui->Edit6);
   rows_ = std::make_unique<BankGrid>(ui->StringGrid1);
   history_ = new RegisterHistory(this);
+  journal_ = std::make_unique<Journal>(RegisterStateFolder());
+  history_->SetJournal(journal_.get());
   commands_ = new CommandTable(this);
   const RegisterContext context{this,
                                 ui->StringGrid1,
@@ -79,7 +83,9 @@ TForm1::TForm1(QWidget* parent)
                                 [this] { return BanksArray.get(); },
                                 [this](const QString& file) { OpenFile(file); },
                                 [this] { return ui->Edit6->text(); },
-                                [this] { history_->MarkClean(); }};
+                                [this](const SavedFile& saved) {
+                                  history_->Saved(saved.File, saved.Whole);
+                                }};
   AddRegisterCommands(*commands_, context);
   commands_->PutInMenu(ui->StringGrid1);
   AcceptFileDrops(
@@ -194,6 +200,7 @@ void TForm1::CreateRegister(std::int32_t size) {
   ui->GroupBox2->setEnabled(false);
   ui->StringGrid1->setEnabled(true);
   storage->KeepTexts();
+  journal_->Created(size);
   BanksArray = std::move(storage);
   rows_->SetRegister(BanksArray);
   commands_->Refresh();
@@ -253,7 +260,7 @@ void TForm1::Button3Click() {
       loaded.KeepTexts();
       BanksStorage before = std::move(*BanksArray);
       *BanksArray = std::move(loaded);
-      history_->Push(LoadStep(*BanksArray, std::move(before)));
+      history_->Push(LoadStep(*BanksArray, std::move(before), file));
       AddRecentFile(this, ui->Edit6->text());
     }
     Show_Grid1(*BanksArray, BanksArray->Count());
@@ -273,7 +280,8 @@ void TForm1::OpenFile(const QString& file) {
 }
 
 void TForm1::StartWithFile(const QString& file) {
-  HandleErrors([&] {
+  // A register recovered at start takes the file as "Загрузить" would.
+  if (!BanksArray) HandleErrors([&] {
     // The size box is empty at start: the smallest register "Создать" takes.
     // The load replaces its placeholder.
     const ParsedInteger size = ParseInteger(TextOf(ui->Edit5));
@@ -282,19 +290,32 @@ void TForm1::StartWithFile(const QString& file) {
   if (BanksArray) OpenFile(file);
 }
 
+void TForm1::StartRecovered(BanksStorage banks, const std::vector<journal::Record>& records) {
+  if (!BanksArray) HandleErrors([&] { CreateRegister(1); });
+  if (!BanksArray) return;
+  banks.KeepTexts();
+  *BanksArray = std::move(banks);
+  history_->MarkUnsaved();
+  journal_->Recovered(records);
+  Show_Grid1(*BanksArray, BanksArray->Count());
+  commands_->Refresh();
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
   const std::optional<std::string> question =
       BanksArray ? CloseQuestionText(history_->Unsaved(), history_->Modified()) : std::nullopt;
   if (question) {
     switch (AskYesNoCancel(*question)) {
-      case Answer::Yes:
+      case Answer::Yes: {
         // A cancelled or failed save keeps the window, and the banks, open.
-        if (!SaveRegisterAs(this, *BanksArray)) {
+        SavedFile saved;
+        if (!SaveRegisterAs(this, *BanksArray, &saved)) {
           event->ignore();
           return;
         }
-        history_->MarkClean();
+        history_->Saved(saved.File, saved.Whole);
         break;
+      }
       case Answer::No:
         break;
       case Answer::Cancel:
@@ -302,5 +323,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
   }
+  // Whichever the answer, nothing is left to recover.
+  journal_->End();
   event->accept();
 }

@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "JournalFormat.h"
 #include "Storage.h"
 
 class BankGrid;
 class CommandTable;
+class Journal;
 class QCloseEvent;
 class Progress;
 class RegisterHistory;
@@ -46,6 +49,9 @@ class TForm1 : public QWidget {
   // "Создать" but without its notice, and FILE is loaded as "Загрузить"
   // loads it.
   void StartWithFile(const QString& file);
+  // A register rebuilt from a journal after a crash: made as by "Создать",
+  // then holding `banks`, unsaved; `records` start this program's journal.
+  void StartRecovered(BanksStorage banks, const std::vector<journal::Record>& records);
 
  public slots:
   void Button1Click();
@@ -82,4 +88,6 @@ class TForm1 : public QWidget {
   RegisterHistory* history_ = nullptr;
   // The commands beside the buttons, in the grid's context menu.
   CommandTable* commands_ = nullptr;
+  // Every step on disk before it shows, for a recovery after a crash.
+  std::unique_ptr<Journal> journal_;
 };

@@ -10,6 +10,7 @@ class BanksStorage;
 class QWidget;
 class RegisterHistory;
 class StringGrid;
+struct SavedFile;
 
 struct RegisterContext {
   QWidget* Window;
@@ -25,5 +26,5 @@ struct RegisterContext {
   // The name in the file box.
   std::function<QString()> FileName;
   // The register was written to a file.
-  std::function<void()> Saved;
+  std::function<void(const SavedFile&)> Saved;
 };

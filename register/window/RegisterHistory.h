@@ -2,14 +2,17 @@
 // The register's history in the window: every change is done as a step,
 // with the progress dialog for long ones, and said once it is done
 // (Changed), for the grid and everything else that shows the register.
+// With a journal, each step is on disk before it is said.
 #include <QObject>
 #include <QString>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "History.h"
 #include "RegisterChange.h"
 
+class Journal;
 class QWidget;
 
 class RegisterHistory : public QObject {
@@ -17,6 +20,10 @@ class RegisterHistory : public QObject {
 
  public:
   explicit RegisterHistory(QWidget* window);
+
+  // Every step, undo, redo and save is written to `journal` (the window's)
+  // before it is said.
+  void SetJournal(Journal* journal) { journal_ = journal; }
 
   // Does the step, the progress dialog named by `work`; false when it
   // changed nothing. Throws as the step does (Cancelled, errors), keeping
@@ -26,6 +33,10 @@ class RegisterHistory : public QObject {
   void Push(std::unique_ptr<HistoryStep> step);
   // The register is as saved, or as loaded.
   void MarkClean();
+  // Saved to `file`; `whole` when the file gives the register back exactly.
+  void Saved(const std::filesystem::path& file, bool whole);
+  // Differs from every file, with nothing to undo (a register recovered).
+  void MarkUnsaved() { history_.MarkUnsaved(); }
   History::Loss Unsaved() const { return history_.Unsaved(); }
   bool Modified() const { return history_.Modified(); }
 
@@ -51,5 +62,6 @@ class RegisterHistory : public QObject {
 
   QWidget* window_;
   History history_;
+  Journal* journal_ = nullptr;
   std::optional<RegisterChange> pending_;
 };

@@ -52,14 +52,15 @@ Command SaveAsCommand(const RegisterContext& context) {
   save.Keys = {QKeySequence(Qt::CTRL | Qt::Key_S)};
   save.Enabled = [context] { return context.Storage() != nullptr; };
   save.Run = [context] {
+    SavedFile saved;
     if (const BanksStorage* banks = context.Storage();
-        banks && SaveRegisterAs(context.Window, *banks) && context.Saved)
-      context.Saved();
+        banks && SaveRegisterAs(context.Window, *banks, &saved) && context.Saved)
+      context.Saved(saved);
   };
   return save;
 }
 
-bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage) {
+bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage, SavedFile* saved) {
   bool written = false;
   HandleErrors([&] {
     // In the folder that a file dialog last used, if any.
@@ -83,6 +84,7 @@ bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage) {
       }
       if (unfit.Count == 0) {
         written = true;
+        if (saved) *saved = SavedFile{file, true};
         return;
       }
       if (!AskQuestion(CutQuestion(unfit))) return;
@@ -90,6 +92,7 @@ bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage) {
     ProgressDialog progress(parent, kSaving);
     SaveAnyRegister(storage, file, format, &progress);
     written = true;
+    if (saved) *saved = SavedFile{file, format == RegisterFormat::Csv};
     AddRecentFile(parent, choice->File);
   });
   return written;

@@ -1,6 +1,8 @@
 #pragma once
 // "Сохранить как…" of the register window: Ctrl+S anywhere in the window,
 // and an entry of the grid's context menu.
+#include <filesystem>
+
 #include "CommandTable.h"
 
 class BanksStorage;
@@ -18,4 +20,11 @@ Command SaveAsCommand(const RegisterContext& context);
 // show "Сохранение банков…" with "Отмена". A write error shows the error
 // box; an error or "Отмена" leaves the file as it was. True when the file
 // was written.
-[[nodiscard]] bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage);
+// What was written: the file, and whether loading it gives the register
+// back exactly (CSV, or a bank file where every text fit).
+struct SavedFile {
+  std::filesystem::path File;
+  bool Whole = false;
+};
+[[nodiscard]] bool SaveRegisterAs(QWidget* parent, const BanksStorage& storage,
+                                  SavedFile* saved = nullptr);

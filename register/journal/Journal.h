@@ -1,0 +1,61 @@
+#pragma once
+// The journal of one running program: every step of the register's history,
+// by its values, appended and on disk (fdatasync) before the window shows it
+// done, so that a crash loses nothing the window showed. The file is made
+// at the first step after the register is created, named by the time and
+// the process, 0600 in the state folder, and locked (flock) while the
+// program runs; a normal close ends it. A failure to write gives one
+// Warning, and the work goes on without the journal.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "JournalFormat.h"
+
+class HistoryStep;
+
+class Journal {
+ public:
+  explicit Journal(std::filesystem::path folder);
+  // Ends the journal: the program ends normally.
+  ~Journal();
+  Journal(const Journal&) = delete;
+  Journal& operator=(const Journal&) = delete;
+
+  // The register made by "Создать": the base of what follows.
+  void Created(std::int32_t size);
+  // A step kept by the history, just done; an undo; a redo.
+  void Done(const HistoryStep& step);
+  void Undone();
+  void Redone();
+  // The register written to `file`; `whole` when loading the file gives the
+  // register back exactly.
+  void Saved(const std::filesystem::path& file, bool whole);
+  // A register recovered from another journal's records, which start this
+  // one, its history starting afresh after them. Written at once.
+  void Recovered(const std::vector<journal::Record>& records);
+  // Closes and removes the file; later steps start a new one.
+  void End();
+
+  // The file, once made.
+  const std::filesystem::path& File() const { return file_; }
+  // Writing failed; nothing more is written.
+  bool Failed() const { return failed_; }
+  // Bytes written to the file.
+  std::uint64_t Bytes() const { return bytes_; }
+
+ private:
+  void Append(journal::RecordKind kind, std::string_view payload);
+  void Open();
+  void Write(std::string_view bytes);
+  void Fail(const std::string& reason);
+
+  std::filesystem::path folder_;
+  std::filesystem::path file_;
+  int fd_ = -1;
+  bool failed_ = false;
+  std::uint64_t bytes_ = 0;
+  // The base, written ahead of the first step.
+  std::string pending_;
+};
