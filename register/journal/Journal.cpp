@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -20,13 +21,15 @@ using journal::RecordKind;
 
 namespace {
 
-std::string JournalName() {
+std::string JournalName(int n) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  return std::string("journal-") + stamp + "-" + std::to_string(::getpid()) + ".ledgerow-journal";
+  // Windows of one process in one second: numbered after the first.
+  return std::string("journal-") + stamp + "-" + std::to_string(::getpid()) +
+         (n ? "-" + std::to_string(n) : std::string()) + ".ledgerow-journal";
 }
 
 std::string ErrorText(int error) { return std::strerror(error); }
@@ -54,6 +57,17 @@ void Journal::Done(const HistoryStep& step) {
   step.Describe(recorder);
   if (!recorder.Known()) return Fail("шаг «" + step.Name() + "» не описан");
   Append(recorder.Kind(), recorder.Payload());
+  if (recorder.Kind() == RecordKind::Loaded && !failed_) Keep(recorder.Payload());
+}
+
+void Journal::Keep(const std::string& payload) {
+  const std::optional<journal::Step> step =
+      journal::Decode(journal::Record{RecordKind::Loaded, payload});
+  if (!step) return;
+  std::filesystem::path link =
+      journal::KeepFile(folder_ / "files", file_.stem().string(), step->File);
+  if (!link.empty() && std::find(kept_.begin(), kept_.end(), link) == kept_.end())
+    kept_.push_back(std::move(link));
 }
 
 void Journal::Undone() { Append(RecordKind::Undo, {}); }
@@ -68,13 +82,21 @@ void Journal::Saved(const std::filesystem::path& file, bool whole) {
     step.File = std::move(*identity);
   else
     step.Whole = false;
-  Append(RecordKind::Saved, journal::EncodePayload(step));
+  const std::string payload = journal::EncodePayload(step);
+  Append(RecordKind::Saved, payload);
+  if (step.Whole && !failed_) Keep(journal::EncodePayload({.Kind = RecordKind::Loaded, .File = step.File}));
 }
 
 void Journal::Recovered(const std::vector<journal::Record>& records) {
   pending_.clear();
-  for (const journal::Record& record : records)
+  for (const journal::Record& record : records) {
     pending_ += journal::Frame(record.Kind, record.Payload);
+    // The copies of the files the records start from are this journal's now.
+    if (record.Kind != RecordKind::Loaded && record.Kind != RecordKind::Saved) continue;
+    if (const std::optional<journal::Step> step = journal::Decode(record))
+      for (std::filesystem::path& copy : journal::KeptCopies(folder_ / "files", step->File))
+        kept_.push_back(std::move(copy));
+  }
   Append(RecordKind::Restart, {});
 }
 
@@ -93,10 +115,15 @@ void Journal::Append(RecordKind kind, std::string_view payload) {
 
 void Journal::Open() {
   MakeStateFolder(folder_);
-  std::filesystem::path file = folder_ / JournalName();
-  const int fd = ::open(file.c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) throw std::system_error(errno, std::generic_category());
+  std::filesystem::path file;
+  int fd = -1;
+  for (int n = 0; fd < 0; ++n) {
+    file = folder_ / JournalName(n);
+    fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
+                0600);
+    if (fd < 0 && (errno != EEXIST || n > 1000))
+      throw std::system_error(errno, std::generic_category());
+  }
   fd_ = fd;
   file_ = std::move(file);
   // 0600 whatever the umask; the lock tells a later start that this
@@ -136,6 +163,8 @@ void Journal::End() {
     ::close(fd_);
     fd_ = -1;
   }
+  for (const std::filesystem::path& copy : kept_) ::unlink(copy.c_str());
+  kept_.clear();
   file_.clear();
   pending_.clear();
   bytes_ = 0;

@@ -35,7 +35,8 @@ class Journal {
   // A register recovered from another journal's records, which start this
   // one, its history starting afresh after them. Written at once.
   void Recovered(const std::vector<journal::Record>& records);
-  // Closes and removes the file; later steps start a new one.
+  // Closes and removes the file and the copies kept for it; later steps
+  // start a new one.
   void End();
 
   // The file, once made.
@@ -50,6 +51,8 @@ class Journal {
   void Open();
   void Write(std::string_view bytes);
   void Fail(const std::string& reason);
+  // A file the register came from, linked under "files/" (KeepFile).
+  void Keep(const std::string& payload);
 
   std::filesystem::path folder_;
   std::filesystem::path file_;
@@ -58,4 +61,6 @@ class Journal {
   std::uint64_t bytes_ = 0;
   // The base, written ahead of the first step.
   std::string pending_;
+  // The kept copies of files this journal starts from, removed with it.
+  std::vector<std::filesystem::path> kept_;
 };

@@ -39,7 +39,7 @@ bool Valid(const BankValues& bank) { return bank.Name.size() < (1u << 28); }
 
 // Does one step again; false when it cannot be done on this register.
 bool Again(History& history, BanksStorage& banks, const Step& step, const RegisterLoader& load,
-           Progress* progress) {
+           const std::filesystem::path& kept, Progress* progress) {
   switch (step.Kind) {
     case RecordKind::AddBank: {
       const BankValues& b = step.Banks[0];
@@ -88,7 +88,8 @@ bool Again(History& history, BanksStorage& banks, const Step& step, const Regist
     }
     case RecordKind::Loaded: {
       BanksStorage loaded(0);
-      if (!load(loaded, step.File.Path, progress)) return false;
+      const std::optional<std::filesystem::path> file = LocateFile(kept, step.File, nullptr);
+      if (!file || !load(loaded, *file, progress)) return false;
       loaded.KeepTexts();
       BanksStorage before = std::move(banks);
       banks = std::move(loaded);
@@ -115,7 +116,7 @@ std::size_t UnsavedChanges(const std::vector<Record>& records) {
 }
 
 Replayed Replay(const std::vector<Record>& records, const RegisterLoader& load,
-                Progress* progress) {
+                const std::filesystem::path& kept, Progress* progress) {
   Replayed result;
   std::vector<Step> steps;
   steps.reserve(records.size());
@@ -155,7 +156,8 @@ Replayed Replay(const std::vector<Record>& records, const RegisterLoader& load,
     if (step.Kind != RecordKind::Created && !fileBase) continue;
     const bool reached = least[i] < depth[i];
     FileState state = FileState::Same;
-    if (fileBase) state = CompareFile(step.File);
+    // Found, the state stays Same.
+    if (fileBase) (void)LocateFile(kept, step.File, &state);
     if (state != FileState::Same && refused.empty()) {
       refusal = state == FileState::Gone ? Replayed::Outcome::BaseGone
                                          : Replayed::Outcome::BaseChanged;
@@ -178,7 +180,9 @@ Replayed Replay(const std::vector<Record>& records, const RegisterLoader& load,
   if (base.Kind == RecordKind::Created) {
     if (base.Size < 1) return result;
     banks = BanksStorage(base.Size);
-  } else if (!load(banks, base.File.Path, progress)) {
+  } else if (const std::optional<std::filesystem::path> file =
+                 LocateFile(kept, base.File, nullptr);
+             !file || !load(banks, *file, progress)) {
     result.What = Replayed::Outcome::BaseChanged;
     result.File = base.File.Path;
     return result;
@@ -206,7 +210,7 @@ Replayed Replay(const std::vector<Record>& records, const RegisterLoader& load,
       case RecordKind::Snapshot:
         break;
       default:
-        if (!Again(*history, banks, step, load, progress)) return result;
+        if (!Again(*history, banks, step, load, kept, progress)) return result;
     }
   }
   history.reset();

@@ -35,9 +35,11 @@ struct Replayed {
   std::vector<Record> Used;
 };
 
-// Cancelled and std::bad_alloc are thrown as the steps throw them.
+// Files loaded are looked for where they were and among the copies kept in
+// `kept` (KeepFile). Cancelled and std::bad_alloc are thrown as the steps
+// throw them.
 Replayed Replay(const std::vector<Record>& records, const RegisterLoader& load,
-                Progress* progress = nullptr);
+                const std::filesystem::path& kept, Progress* progress = nullptr);
 
 // The changes the records hold since the register was last loaded or saved:
 // steps, undos and redos; none when nothing would be lost.

@@ -3,11 +3,15 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <thread>
 
 #include "FileBytes.h"
+#include "StateFolder.h"
 #include "Storage.h"
 #include "TaskCrew.h"
 
@@ -100,6 +104,62 @@ FileState CompareFile(const FileIdentity& known) {
   if (!now) return FileState::Gone;
   return now->Size == known.Size && now->Hash == known.Hash ? FileState::Same
                                                             : FileState::Changed;
+}
+
+namespace {
+
+std::string KeptSuffix(const FileIdentity& file) {
+  char hash[24];
+  std::snprintf(hash, sizeof hash, "%08llx", static_cast<unsigned long long>(file.Hash));
+  return std::string("-") + hash + "-" + std::to_string(file.Size);
+}
+
+bool Holds(const std::filesystem::path& path, const FileIdentity& file) {
+  FileIdentity at = file;
+  at.Path = path.string();
+  return CompareFile(at) == FileState::Same;
+}
+
+}  // namespace
+
+std::filesystem::path KeepFile(const std::filesystem::path& kept, const std::string& prefix,
+                               const FileIdentity& file) {
+  try {
+    MakeStateFolder(kept);
+  } catch (const std::system_error&) {
+    return {};
+  }
+  std::filesystem::path link = kept / (prefix + KeptSuffix(file));
+  if (::link(file.Path.c_str(), link.c_str()) != 0 && errno != EEXIST) return {};
+  // The link must hold the bytes the journal knows: the file may have
+  // changed since it was loaded.
+  if (!Holds(link, file)) {
+    ::unlink(link.c_str());
+    return {};
+  }
+  return link;
+}
+
+std::vector<std::filesystem::path> KeptCopies(const std::filesystem::path& kept,
+                                              const FileIdentity& file) {
+  std::vector<std::filesystem::path> copies;
+  const std::string suffix = KeptSuffix(file);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(kept, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(suffix)) copies.push_back(entry.path());
+  }
+  return copies;
+}
+
+std::optional<std::filesystem::path> LocateFile(const std::filesystem::path& kept,
+                                                const FileIdentity& file, FileState* why) {
+  const FileState state = CompareFile(file);
+  if (state == FileState::Same) return std::filesystem::path(file.Path);
+  for (const std::filesystem::path& copy : KeptCopies(kept, file))
+    if (Holds(copy, file)) return copy;
+  if (why) *why = state;
+  return std::nullopt;
 }
 
 std::string EncodePayload(const Step& step) {

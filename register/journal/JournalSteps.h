@@ -28,6 +28,20 @@ std::optional<FileIdentity> IdentifyFile(const std::filesystem::path& file);
 enum class FileState { Same, Gone, Changed };
 FileState CompareFile(const FileIdentity& known);
 
+// A loaded file is also kept as a hard link in `kept` (the state folder's
+// "files/"), named by its hash and size after `prefix`, so that a save over
+// it leaves the bytes a journal starts from. The name, or empty when it
+// cannot be linked (another file system, another owner).
+std::filesystem::path KeepFile(const std::filesystem::path& kept, const std::string& prefix,
+                               const FileIdentity& file);
+// The kept links that hold `file`'s bytes.
+std::vector<std::filesystem::path> KeptCopies(const std::filesystem::path& kept,
+                                              const FileIdentity& file);
+// Where `file`'s bytes are now: the file itself, or a kept copy; why not
+// when nowhere.
+std::optional<std::filesystem::path> LocateFile(const std::filesystem::path& kept,
+                                                const FileIdentity& file, FileState* why);
+
 struct BankValues {
   std::string Name, Address, Status;
   std::int32_t Percent = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "JournalReplay.h"
+#include "JournalSteps.h"
 #include "StateFolder.h"
 
 namespace fs = std::filesystem;
@@ -84,6 +85,7 @@ fs::path LeftJournal::SetAside() {
     // link() refuses a name taken, where rename() would replace it.
     if (::link(file_.c_str(), target.c_str()) == 0) {
       ::unlink(file_.c_str());
+      RemoveKept();
       return target;
     }
     if (errno != EEXIST || n > 1000) throw std::system_error(errno, std::generic_category());
@@ -91,6 +93,16 @@ fs::path LeftJournal::SetAside() {
 }
 
 void LeftJournal::Remove() { ::unlink(file_.c_str()); }
+
+void LeftJournal::RemoveKept() {
+  for (const journal::Record& record : read_.Records) {
+    if (record.Kind != journal::RecordKind::Loaded && record.Kind != journal::RecordKind::Saved)
+      continue;
+    if (const std::optional<journal::Step> step = journal::Decode(record))
+      for (const fs::path& copy : journal::KeptCopies(KeptFolder(), step->File))
+        ::unlink(copy.c_str());
+  }
+}
 
 std::optional<LeftJournal> FindLeftJournal(const fs::path& folder) {
   RemoveOldAside(folder / "aside");

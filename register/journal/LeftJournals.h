@@ -23,12 +23,18 @@ class LeftJournal {
   // Changes since the register was last loaded or saved.
   std::size_t Changes() const;
 
-  // Moves it under "aside/"; returns where it went. Throws std::system_error.
+  // Where the copies of the files it starts from are kept.
+  std::filesystem::path KeptFolder() const { return file_.parent_path() / "files"; }
+
+  // Moves it under "aside/", the copies of its files removed; returns where
+  // it went. Throws std::system_error.
   std::filesystem::path SetAside();
-  // Removes it: what it held is kept elsewhere now.
+  // Removes it: what it held is kept elsewhere now (a journal that took
+  // over its records and its copies).
   void Remove();
 
  private:
+  void RemoveKept();
   std::filesystem::path file_;
   int fd_;  // holds the lock while this program looks at it
   journal::JournalRead read_;

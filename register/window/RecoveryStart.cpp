@@ -37,7 +37,8 @@ void Recover(TForm1& window, LeftJournal& left) {
   bool finished = false;
   HandleErrors([&] {
     ProgressDialog progress(&window, QStringLiteral("Восстановление банков…"));
-    replayed = journal::Replay(left.Read().Records, LoadAnyRegisterFile, &progress);
+    replayed = journal::Replay(left.Read().Records, LoadAnyRegisterFile, left.KeptFolder(),
+                               &progress);
     finished = true;
   });
   // Cancelled or failed: the journal stays, to be offered at the next start.
