@@ -84,7 +84,8 @@ void Journal::Saved(const std::filesystem::path& file, bool whole) {
     step.Whole = false;
   const std::string payload = journal::EncodePayload(step);
   Append(RecordKind::Saved, payload);
-  if (step.Whole && !failed_) Keep(journal::EncodePayload({.Kind = RecordKind::Loaded, .File = step.File}));
+  if (step.Whole && !failed_)
+    Keep(journal::EncodePayload({.Kind = RecordKind::Loaded, .File = step.File}));
 }
 
 void Journal::Recovered(const std::vector<journal::Record>& records) {
@@ -119,8 +120,8 @@ void Journal::Open() {
   int fd = -1;
   for (int n = 0; fd < 0; ++n) {
     file = folder_ / JournalName(n);
-    fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
-                0600);
+    fd =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && (errno != EEXIST || n > 1000))
       throw std::system_error(errno, std::generic_category());
   }

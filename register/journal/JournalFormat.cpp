@@ -10,8 +10,9 @@ namespace {
 
 std::uint32_t Crc(std::string_view a, std::string_view b) {
   uLong crc = crc32_z(0, nullptr, 0);
-  crc = crc32_z(crc, reinterpret_cast<const Bytef*>(a.data()), a.size());
-  crc = crc32_z(crc, reinterpret_cast<const Bytef*>(b.data()), b.size());
+  // A null pointer asks zlib for the initial value: empty parts are skipped.
+  for (const std::string_view part : {a, b})
+    if (!part.empty()) crc = crc32_z(crc, reinterpret_cast<const Bytef*>(part.data()), part.size());
   return static_cast<std::uint32_t>(crc);
 }
 

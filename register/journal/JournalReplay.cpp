@@ -43,8 +43,8 @@ bool Again(History& history, BanksStorage& banks, const Step& step, const Regist
   switch (step.Kind) {
     case RecordKind::AddBank: {
       const BankValues& b = step.Banks[0];
-      return history.Do(
-          AddBankStep(banks, b.Name, b.Address, b.Status, b.Percent, b.Capital), progress);
+      return history.Do(AddBankStep(banks, b.Name, b.Address, b.Status, b.Percent, b.Capital),
+                        progress);
     }
     case RecordKind::AddBanks: {
       BanksStorage added(0);
@@ -79,8 +79,8 @@ bool Again(History& history, BanksStorage& banks, const Step& step, const Regist
     case RecordKind::ColumnSort: {
       if (banks.Count() < 1) return false;
       PageArray<BanksStorage::Entry> room;
-      PackedOrder order = ColumnOrder(banks, static_cast<SortColumn>(step.Key), step.Descending,
-                                      progress, &room);
+      PackedOrder order =
+          ColumnOrder(banks, static_cast<SortColumn>(step.Key), step.Descending, progress, &room);
       banks.Reorder(order, progress, std::move(room));
       history.Push(ReorderStep(banks, "сортировка", std::move(order),
                                ColumnSorted{step.Key, step.Descending}));
@@ -151,16 +151,16 @@ Replayed Replay(const std::vector<Record>& records, const RegisterLoader& load,
   bool laterLoadsSame = true;
   for (std::size_t i = steps.size(); i-- > 0;) {
     const Step& step = steps[i];
-    const bool fileBase = step.Kind == RecordKind::Loaded ||
-                          (step.Kind == RecordKind::Saved && step.Whole);
+    const bool fileBase =
+        step.Kind == RecordKind::Loaded || (step.Kind == RecordKind::Saved && step.Whole);
     if (step.Kind != RecordKind::Created && !fileBase) continue;
     const bool reached = least[i] < depth[i];
     FileState state = FileState::Same;
     // Found, the state stays Same.
     if (fileBase) (void)LocateFile(kept, step.File, &state);
     if (state != FileState::Same && refused.empty()) {
-      refusal = state == FileState::Gone ? Replayed::Outcome::BaseGone
-                                         : Replayed::Outcome::BaseChanged;
+      refusal =
+          state == FileState::Gone ? Replayed::Outcome::BaseGone : Replayed::Outcome::BaseChanged;
       refused = step.File.Path;
     }
     if (state == FileState::Same && !reached && laterLoadsSame) {
@@ -180,8 +180,7 @@ Replayed Replay(const std::vector<Record>& records, const RegisterLoader& load,
   if (base.Kind == RecordKind::Created) {
     if (base.Size < 1) return result;
     banks = BanksStorage(base.Size);
-  } else if (const std::optional<std::filesystem::path> file =
-                 LocateFile(kept, base.File, nullptr);
+  } else if (const std::optional<std::filesystem::path> file = LocateFile(kept, base.File, nullptr);
              !file || !load(banks, *file, progress)) {
     result.What = Replayed::Outcome::BaseChanged;
     result.File = base.File.Path;

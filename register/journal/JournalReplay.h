@@ -18,8 +18,7 @@ class Progress;
 namespace journal {
 
 // Fills a register from a file, as "Загрузить"; false when it refused it.
-using RegisterLoader =
-    std::function<bool(BanksStorage&, const std::filesystem::path&, Progress*)>;
+using RegisterLoader = std::function<bool(BanksStorage&, const std::filesystem::path&, Progress*)>;
 
 struct Replayed {
   enum class Outcome {

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <thread>
 
 #include "FileBytes.h"
@@ -89,8 +89,8 @@ std::optional<FileIdentity> IdentifyFile(const std::filesystem::path& file) {
       identity.Size = view.Bytes().size();
       identity.Hash = HashBytes(view.Bytes());
     }
-    identity.ModifiedNs = static_cast<std::int64_t>(before.st_mtim.tv_sec) * 1000000000 +
-                          before.st_mtim.tv_nsec;
+    identity.ModifiedNs =
+        static_cast<std::int64_t>(before.st_mtim.tv_sec) * 1000000000 + before.st_mtim.tv_nsec;
     return identity;
   } catch (const std::exception&) {
     return std::nullopt;
@@ -102,8 +102,7 @@ FileState CompareFile(const FileIdentity& known) {
   if (!std::filesystem::exists(known.Path, error)) return FileState::Gone;
   const std::optional<FileIdentity> now = IdentifyFile(known.Path);
   if (!now) return FileState::Gone;
-  return now->Size == known.Size && now->Hash == known.Hash ? FileState::Same
-                                                            : FileState::Changed;
+  return now->Size == known.Size && now->Hash == known.Hash ? FileState::Same : FileState::Changed;
 }
 
 namespace {
@@ -111,7 +110,9 @@ namespace {
 std::string KeptSuffix(const FileIdentity& file) {
   char hash[24];
   std::snprintf(hash, sizeof hash, "%08llx", static_cast<unsigned long long>(file.Hash));
-  return std::string("-") + hash + "-" + std::to_string(file.Size);
+  // The extension stays: the loader knows a file's format by its name.
+  return std::string("-") + hash + "-" + std::to_string(file.Size) +
+         std::filesystem::path(file.Path).extension().string();
 }
 
 bool Holds(const std::filesystem::path& path, const FileIdentity& file) {

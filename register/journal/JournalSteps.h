@@ -52,11 +52,11 @@ struct BankValues {
 // One record's meaning. Only the fields of its kind are set.
 struct Step {
   RecordKind Kind = RecordKind::Undo;
-  std::int32_t Size = 0;        // Created
-  FileIdentity File;            // Loaded, Saved, Snapshot
-  bool Whole = false;           // Saved: the file gives the register back whole
+  std::int32_t Size = 0;          // Created
+  FileIdentity File;              // Loaded, Saved, Snapshot
+  bool Whole = false;             // Saved: the file gives the register back whole
   std::vector<BankValues> Banks;  // AddBank, AddBanks, ChangeBank (one)
-  std::int32_t Place = 0;        // ChangeBank
+  std::int32_t Place = 0;         // ChangeBank
   // RemoveBanks: runs of places, (first, count), ascending.
   std::vector<std::pair<std::int32_t, std::int32_t>> Runs;
   std::uint8_t Key = 0;  // Sort: the key; ColumnSort: the column

@@ -79,9 +79,9 @@ fs::path LeftJournal::SetAside() {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
   for (int n = 0;; ++n) {
-    fs::path target = aside / (std::string("journal-") + stamp +
-                               (n ? "-" + std::to_string(n) : std::string()) +
-                               std::string(kSuffix));
+    fs::path target =
+        aside / (std::string("journal-") + stamp + (n ? "-" + std::to_string(n) : std::string()) +
+                 std::string(kSuffix));
     // link() refuses a name taken, where rename() would replace it.
     if (::link(file_.c_str(), target.c_str()) == 0) {
       ::unlink(file_.c_str());

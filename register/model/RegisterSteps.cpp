@@ -272,8 +272,8 @@ std::unique_ptr<HistoryStep> SortStep(BanksStorage& storage, std::uint8_t key) {
   return std::make_unique<SortBanks>(storage, key);
 }
 
-std::unique_ptr<HistoryStep> ReorderStep(BanksStorage& storage, std::string name,
-                                         PackedOrder order, std::optional<ColumnSorted> sorted) {
+std::unique_ptr<HistoryStep> ReorderStep(BanksStorage& storage, std::string name, PackedOrder order,
+                                         std::optional<ColumnSorted> sorted) {
   return std::make_unique<Reorder>(storage, std::move(name), std::move(order), sorted);
 }
 

@@ -46,8 +46,7 @@ struct ColumnSorted {
   bool Descending = false;
 };
 // Any reordering of the live banks, as BanksStorage::Reorder takes it.
-std::unique_ptr<HistoryStep> ReorderStep(BanksStorage& storage, std::string name,
-                                         PackedOrder order,
+std::unique_ptr<HistoryStep> ReorderStep(BanksStorage& storage, std::string name, PackedOrder order,
                                          std::optional<ColumnSorted> sorted = std::nullopt);
 // A load already done (History::Push): `replaced` is the register before it,
 // `file` what was loaded.

@@ -25,12 +25,12 @@
 #include "ProgressDialog.h"
 #include "QuestionBox.h"
 #include "RecentFilesMenu.h"
+#include "RecoveryStart.h"
 #include "RegisterCommands.h"
 #include "RegisterContext.h"
 #include "RegisterHistory.h"
 #include "RegisterSteps.h"
 #include "SaveAsCommand.h"
-#include "RecoveryStart.h"
 #include "StringGrid.h"
 #include "ui_Banks_main.h"
 
@@ -76,16 +76,15 @@ TForm1::TForm1(QWidget* parent)
   journal_ = std::make_unique<Journal>(RegisterStateFolder());
   history_->SetJournal(journal_.get());
   commands_ = new CommandTable(this);
-  const RegisterContext context{this,
-                                ui->StringGrid1,
-                                rows_.get(),
-                                history_,
-                                [this] { return BanksArray.get(); },
-                                [this](const QString& file) { OpenFile(file); },
-                                [this] { return ui->Edit6->text(); },
-                                [this](const SavedFile& saved) {
-                                  history_->Saved(saved.File, saved.Whole);
-                                }};
+  const RegisterContext context{
+      this,
+      ui->StringGrid1,
+      rows_.get(),
+      history_,
+      [this] { return BanksArray.get(); },
+      [this](const QString& file) { OpenFile(file); },
+      [this] { return ui->Edit6->text(); },
+      [this](const SavedFile& saved) { history_->Saved(saved.File, saved.Whole); }};
   AddRegisterCommands(*commands_, context);
   commands_->PutInMenu(ui->StringGrid1);
   AcceptFileDrops(
@@ -281,12 +280,13 @@ void TForm1::OpenFile(const QString& file) {
 
 void TForm1::StartWithFile(const QString& file) {
   // A register recovered at start takes the file as "Загрузить" would.
-  if (!BanksArray) HandleErrors([&] {
-    // The size box is empty at start: the smallest register "Создать" takes.
-    // The load replaces its placeholder.
-    const ParsedInteger size = ParseInteger(TextOf(ui->Edit5));
-    CreateRegister(size.ErrorPos == 0 && size.Value >= 1 ? size.Value : 1);
-  });
+  if (!BanksArray)
+    HandleErrors([&] {
+      // The size box is empty at start: the smallest register "Создать" takes.
+      // The load replaces its placeholder.
+      const ParsedInteger size = ParseInteger(TextOf(ui->Edit5));
+      CreateRegister(size.ErrorPos == 0 && size.Value >= 1 ? size.Value : 1);
+    });
   if (BanksArray) OpenFile(file);
 }
 

@@ -22,8 +22,8 @@ std::string Aside(LeftJournal& left) {
   try {
     return "Журнал изменений отложен: " + left.SetAside().string() + ".";
   } catch (const std::system_error& error) {
-    return "Журнал изменений остался на месте (" + left.File().string() + "): " +
-           error.code().message() + ".";
+    return "Журнал изменений остался на месте (" + left.File().string() +
+           "): " + error.code().message() + ".";
   }
 }
 
@@ -37,8 +37,8 @@ void Recover(TForm1& window, LeftJournal& left) {
   bool finished = false;
   HandleErrors([&] {
     ProgressDialog progress(&window, QStringLiteral("Восстановление банков…"));
-    replayed = journal::Replay(left.Read().Records, LoadAnyRegisterFile, left.KeptFolder(),
-                               &progress);
+    replayed =
+        journal::Replay(left.Read().Records, LoadAnyRegisterFile, left.KeptFolder(), &progress);
     finished = true;
   });
   // Cancelled or failed: the journal stays, to be offered at the next start.
@@ -82,12 +82,14 @@ void OfferRecovery(TForm1& window, const std::filesystem::path& folder) {
     case journal::ReadEnd::OtherVersion:
       return Refuse(*left, "Журнал изменений «" + left->File().string() +
                                "» записан другой версией Ledgerow (версия журнала " +
-                               std::to_string(left->Read().Version) + ") и не может быть прочитан.");
+                               std::to_string(left->Read().Version) +
+                               ") и не может быть прочитан.");
     case journal::ReadEnd::Whole:
     case journal::ReadEnd::Torn:
       break;
   }
-  const int answer = AskChoice({"Восстановление", RecoveryQuestion(left->Changes(), left->Last()),
+  const int answer = AskChoice({"Восстановление",
+                                RecoveryQuestion(left->Changes(), left->Last()),
                                 {"Восстановить", "Не восстанавливать"}});
   if (answer == 0) return Recover(window, *left);
   if (answer == 1) {
