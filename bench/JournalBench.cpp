@@ -67,15 +67,14 @@ double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Does the step as the window does, the journal written when `journal`,
-// then undoes it untimed so the register stays the same. `pushed`: the
-// step comes done (a column sort), to be kept.
+// Does the step as the window does, without the journal and then with it,
+// each undone untimed so the register stays the same: both halves of a
+// pair see the same memory and caches. `pushed`: the step comes done (a
+// column sort), to be kept. A first pair warms up, untimed.
 template <class Make>
 void Step(benchmark::State& state, const std::string& name, Make make, bool pushed = false) {
   Shared& data = Data();
-  const bool journal = state.range(0) == 1;
-  double total = 0;
-  for (auto _ : state) {
+  const auto once = [&](bool journal) {
     const double start = Now();
     std::unique_ptr<HistoryStep> step = make(*data.banks);
     const HistoryStep* kept = step.get();
@@ -86,13 +85,24 @@ void Step(benchmark::State& state, const std::string& name, Make make, bool push
       done = data.history->Do(std::move(step));
     if (done && journal) data.journal->Done(*kept);
     const double took = Now() - start;
-    total += took;
-    state.SetIterationTime(took);
     data.history->Undo();
     if (journal) data.journal->Undone();
+    return took;
+  };
+  once(false);
+  once(true);
+  double bare = 0, with = 0;
+  for (auto _ : state) {
+    const double b = once(false);
+    const double w = once(true);
+    bare += b;
+    with += w;
+    state.SetIterationTime(w);
   }
-  data.seconds[name + (journal ? "/journal" : "/bare")] =
-      total / static_cast<double>(state.iterations());
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["bare_ms"] = bare / n * 1e3;
+  data.seconds[name + "/bare"] = bare / n;
+  data.seconds[name + "/journal"] = with / n;
 }
 
 void BM_AddBank(benchmark::State& state) {
@@ -129,14 +139,15 @@ void BM_ColumnSortByName(benchmark::State& state) {
       true);
 }
 
+// The time is the step's with the journal; bare_ms, without.
 #define STEP_BENCHMARK(f, n) \
-  BENCHMARK(f)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(n)
+  BENCHMARK(f)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(n)
 STEP_BENCHMARK(BM_AddBank, 200);
 STEP_BENCHMARK(BM_ChangeBank, 200);
 STEP_BENCHMARK(BM_RemoveBank, 50);
-STEP_BENCHMARK(BM_RemoveMillion, 5);
-STEP_BENCHMARK(BM_SortByCapital, 3);
-STEP_BENCHMARK(BM_ColumnSortByName, 3);
+STEP_BENCHMARK(BM_RemoveMillion, 10);
+STEP_BENCHMARK(BM_SortByCapital, 10);
+STEP_BENCHMARK(BM_ColumnSortByName, 10);
 
 // 100 steps of every kind over the loaded file, journalled; their own
 // times summed; then the journal replayed, against a load of the file.

@@ -85,6 +85,8 @@ fs::path LeftJournal::SetAside() {
     // link() refuses a name taken, where rename() would replace it.
     if (::link(file_.c_str(), target.c_str()) == 0) {
       ::unlink(file_.c_str());
+      // Its month starts now, whenever it was last written.
+      ::utimensat(AT_FDCWD, target.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
       RemoveKept();
       return target;
     }
@@ -100,7 +102,9 @@ void LeftJournal::RemoveKept() {
       continue;
     if (const std::optional<journal::Step> step = journal::Decode(record))
       for (const fs::path& copy : journal::KeptCopies(KeptFolder(), step->File))
-        ::unlink(copy.c_str());
+        // Its own only: another program's journal may keep the same bytes.
+        if (copy.filename().string().starts_with(file_.stem().string() + "-"))
+          ::unlink(copy.c_str());
   }
 }
 

@@ -54,6 +54,12 @@ TEST_F(LeftJournalsTest, OnlyJournalsOfProgramsGoneAreFoundAndSetAside) {
   EXPECT_FALSE(FindLeftJournal(State()));
 
   Crash(3);
+  // Last written long ago: its month aside starts when it is set aside.
+  const std::time_t old = std::time(nullptr) - 40 * 24 * 3600;
+  const utimbuf times{old, old};
+  for (const auto& entry : fs::directory_iterator(State()))
+    if (entry.path() != running.Log().File() && entry.path().extension() == ".ledgerow-journal")
+      ASSERT_EQ(::utime(entry.path().c_str(), &times), 0);
   std::optional<LeftJournal> left = FindLeftJournal(State());
   ASSERT_TRUE(left);
   EXPECT_EQ(left->Changes(), 3u);
@@ -64,13 +70,15 @@ TEST_F(LeftJournalsTest, OnlyJournalsOfProgramsGoneAreFoundAndSetAside) {
   EXPECT_EQ(aside.parent_path(), State() / "aside");
   EXPECT_TRUE(aside.filename().string().starts_with("journal-20"));
   EXPECT_EQ(Mode(aside.parent_path()), 0700u);
+  EXPECT_EQ(left->Last(), old);
   left.reset();
   EXPECT_FALSE(FindLeftJournal(State()));  // never offered again
+  EXPECT_TRUE(fs::exists(aside));
 
   // A month later it goes.
-  const std::time_t old = std::time(nullptr) - 31 * 24 * 3600;
-  const utimbuf times{old, old};
-  ASSERT_EQ(::utime(aside.c_str(), &times), 0);
+  const std::time_t month = std::time(nullptr) - 31 * 24 * 3600;
+  const utimbuf then{month, month};
+  ASSERT_EQ(::utime(aside.c_str(), &then), 0);
   EXPECT_FALSE(FindLeftJournal(State()));
   EXPECT_FALSE(fs::exists(aside));
 
