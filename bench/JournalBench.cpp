@@ -205,8 +205,6 @@ void BM_Recovery(benchmark::State& state) {
         log.Done(*kept);
       }
       records = journal::ReadJournal(ReadFileBytes(log.File())).Records;
-      // The journal stays for the replay: a crash, not a close.
-      fs::copy_file(log.File(), state_dir / "left.ledgerow-journal");
     }
     double load = 0;
     {
@@ -221,12 +219,14 @@ void BM_Recovery(benchmark::State& state) {
     const double took = Now() - start;
     if (replayed.What != journal::Replayed::Outcome::Done) std::abort();
     state.SetIterationTime(took);
-    data.seconds["recovery"] = took;
-    data.seconds["load plus steps"] = load + steps;
-    data.seconds["steps"] = steps;
+    data.seconds["recovery"] += took / 3;
+    data.seconds["load plus steps"] += (load + steps) / 3;
+    data.seconds["steps"] += steps / 3;
+    fs::remove_all(state_dir);
   }
 }
-BENCHMARK(BM_Recovery)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+// Three rounds, their means compared.
+BENCHMARK(BM_Recovery)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 

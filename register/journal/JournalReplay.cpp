@@ -38,8 +38,9 @@ struct Base {
 bool Valid(const BankValues& bank) { return bank.Name.size() < (1u << 28); }
 
 // Does one step again; false when it cannot be done on this register.
+// `file`: where a loaded file's bytes were found.
 bool Again(History& history, BanksStorage& banks, const Step& step, const RegisterLoader& load,
-           const std::filesystem::path& kept, Progress* progress) {
+           const std::optional<std::filesystem::path>& file, Progress* progress) {
   switch (step.Kind) {
     case RecordKind::AddBank: {
       const BankValues& b = step.Banks[0];
@@ -88,7 +89,6 @@ bool Again(History& history, BanksStorage& banks, const Step& step, const Regist
     }
     case RecordKind::Loaded: {
       BanksStorage loaded(0);
-      const std::optional<std::filesystem::path> file = LocateFile(kept, step.File, nullptr);
       if (!file || !load(loaded, *file, progress)) return false;
       loaded.KeepTexts();
       BanksStorage before = std::move(banks);
@@ -149,6 +149,8 @@ Replayed Replay(const std::vector<Record>& records, const RegisterLoader& load,
   Replayed::Outcome refusal = Replayed::Outcome::Damaged;
   std::string refused;
   bool laterLoadsSame = true;
+  // Where each file looked at was found: each is hashed once.
+  std::vector<std::optional<std::filesystem::path>> located(steps.size());
   for (std::size_t i = steps.size(); i-- > 0;) {
     const Step& step = steps[i];
     const bool fileBase =
@@ -157,7 +159,7 @@ Replayed Replay(const std::vector<Record>& records, const RegisterLoader& load,
     const bool reached = least[i] < depth[i];
     FileState state = FileState::Same;
     // Found, the state stays Same.
-    if (fileBase) (void)LocateFile(kept, step.File, &state);
+    if (fileBase) located[i] = LocateFile(kept, step.File, &state);
     if (state != FileState::Same && refused.empty()) {
       refusal =
           state == FileState::Gone ? Replayed::Outcome::BaseGone : Replayed::Outcome::BaseChanged;
@@ -180,8 +182,7 @@ Replayed Replay(const std::vector<Record>& records, const RegisterLoader& load,
   if (base.Kind == RecordKind::Created) {
     if (base.Size < 1) return result;
     banks = BanksStorage(base.Size);
-  } else if (const std::optional<std::filesystem::path> file = LocateFile(kept, base.File, nullptr);
-             !file || !load(banks, *file, progress)) {
+  } else if (!located[*start] || !load(banks, *located[*start], progress)) {
     result.What = Replayed::Outcome::BaseChanged;
     result.File = base.File.Path;
     return result;
@@ -209,7 +210,7 @@ Replayed Replay(const std::vector<Record>& records, const RegisterLoader& load,
       case RecordKind::Snapshot:
         break;
       default:
-        if (!Again(*history, banks, step, load, kept, progress)) return result;
+        if (!Again(*history, banks, step, load, located[i], progress)) return result;
     }
   }
   history.reset();

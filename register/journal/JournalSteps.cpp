@@ -304,18 +304,20 @@ void StepRecorder::ChangeBank(std::int32_t place, const BankView& bank) {
 
 void StepRecorder::RemoveBanks(std::span<const std::int32_t> places) {
   kind_ = RecordKind::RemoveBanks;
-  std::vector<std::pair<std::int32_t, std::int32_t>> runs;
-  for (const std::int32_t place : places) {
-    if (!runs.empty() && runs.back().first + runs.back().second == place)
-      ++runs.back().second;
-    else
-      runs.emplace_back(place, 1);
+  // The count of runs first, filled in once they are known.
+  const std::size_t countAt = out_.Bytes().size();
+  out_.U32(0);
+  std::uint32_t runs = 0;
+  for (std::size_t i = 0; i < places.size();) {
+    std::size_t end = i + 1;
+    while (end < places.size() && places[end] == places[end - 1] + 1) ++end;
+    out_.I32(places[i]);
+    out_.I32(static_cast<std::int32_t>(end - i));
+    ++runs;
+    i = end;
   }
-  out_.U32(static_cast<std::uint32_t>(runs.size()));
-  for (const auto& run : runs) {
-    out_.I32(run.first);
-    out_.I32(run.second);
-  }
+  for (int b = 0; b < 4; ++b)
+    out_.Bytes()[countAt + static_cast<std::size_t>(b)] = static_cast<char>((runs >> (8 * b)) & 0xff);
 }
 
 void StepRecorder::RemoveBankrupts() { kind_ = RecordKind::RemoveBankrupts; }
