@@ -133,6 +133,13 @@ void Apply(crash::Model& model, const std::string& line) {
   }
 }
 
+// The end of what the programs of a round wrote, for a failure's message.
+std::string Tail(const fs::path& output) {
+  std::ifstream in(output, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text.size() > 4000 ? text.substr(text.size() - 4000) : text;
+}
+
 std::vector<std::string> Rows(const std::vector<crash::Bank>& banks) {
   std::vector<std::string> rows;
   rows.reserve(banks.size());
@@ -199,7 +206,7 @@ class KillDriver : public ScratchFolderTest {
     const pid_t recover =
         Spawn({LEDGER_CRASH_SESSION, "recover", dump.string()}, round / "state", round / "output");
     ASSERT_GT(recover, 0);
-    ASSERT_EQ(Wait(recover), 0) << "the restart failed; see " << round / "output";
+    ASSERT_EQ(Wait(recover), 0) << "the restart failed: " << Tail(round / "output");
     std::ifstream dumped(dump);
     std::vector<std::string> rows, messages;
     int asked = -1;
@@ -218,8 +225,10 @@ class KillDriver : public ScratchFolderTest {
     EXPECT_TRUE(messages.empty()) << messages.front();
     if (asked == 0) {
       // Nothing offered: nothing was unsaved since the register was made or
-      // loaded.
-      EXPECT_EQ(unsaved, 0u);
+      // loaded, or a load begun had reached the journal (the register is
+      // then the file's).
+      EXPECT_TRUE(unsaved == 0 || (begun && begun->starts_with("I load ")))
+          << unsaved << " steps unsaved; " << Tail(round / "output");
       EXPECT_TRUE(rows.empty());
       fs::remove_all(round);
       return;
