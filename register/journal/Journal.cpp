@@ -12,9 +12,11 @@
 #include <ctime>
 #include <system_error>
 
+#include "AnyRegisterFile.h"
 #include "History.h"
 #include "JournalSteps.h"
 #include "MessageBox.h"
+#include "Progress.h"
 #include "StateFolder.h"
 
 using journal::RecordKind;
@@ -92,13 +94,53 @@ void Journal::Recovered(const std::vector<journal::Record>& records) {
   pending_.clear();
   for (const journal::Record& record : records) {
     pending_ += journal::Frame(record.Kind, record.Payload);
-    // The copies of the files the records start from are this journal's now.
+    // The copies of the files the records start from, and the snapshots,
+    // are this journal's now.
+    if (record.Kind == RecordKind::Snapshot) {
+      if (const std::optional<journal::Step> step = journal::Decode(record))
+        kept_.emplace_back(step->File.Path);
+      continue;
+    }
     if (record.Kind != RecordKind::Loaded && record.Kind != RecordKind::Saved) continue;
     if (const std::optional<journal::Step> step = journal::Decode(record))
       for (std::filesystem::path& copy : journal::KeptCopies(folder_ / "files", step->File))
         kept_.push_back(std::move(copy));
   }
   Append(RecordKind::Restart, {});
+}
+
+bool Journal::WantsSnapshot() const { return fd_ >= 0 && !failed_ && bytes_ >= nextSnapshot_; }
+
+void Journal::Snapshot(const BanksStorage& banks, Progress* progress) {
+  if (fd_ < 0 || failed_) return;
+  nextSnapshot_ = bytes_ + snapshotLimit_;
+  const std::filesystem::path file =
+      folder_ / (file_.stem().string() + "-snapshot-" + std::to_string(++snapshots_) + ".csv");
+  try {
+    // Made 0600 first: the save keeps a file's permissions.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+      const int error = errno;
+      if (fd >= 0) ::close(fd);
+      throw std::system_error(error, std::generic_category());
+    }
+    ::close(fd);
+    kept_.push_back(file);
+    SaveAnyRegister(banks, file, RegisterFormat::Csv, progress);
+    journal::Step step;
+    step.Kind = RecordKind::Snapshot;
+    if (std::optional<journal::FileIdentity> identity = journal::IdentifyFile(file))
+      step.File = std::move(*identity);
+    else
+      throw std::system_error(EIO, std::generic_category());
+    Append(RecordKind::Snapshot, journal::EncodePayload(step));
+  } catch (const Cancelled&) {
+    ::unlink(file.c_str());
+    throw;
+  } catch (const std::system_error& error) {
+    ::unlink(file.c_str());
+    Fail(error.code().message());
+  }
 }
 
 void Journal::Append(RecordKind kind, std::string_view payload) {
@@ -166,6 +208,7 @@ void Journal::End() {
   }
   for (const std::filesystem::path& copy : kept_) ::unlink(copy.c_str());
   kept_.clear();
+  nextSnapshot_ = snapshotLimit_;
   file_.clear();
   pending_.clear();
   bytes_ = 0;

@@ -13,7 +13,9 @@
 
 #include "JournalFormat.h"
 
+class BanksStorage;
 class HistoryStep;
+class Progress;
 
 class Journal {
  public:
@@ -35,6 +37,20 @@ class Journal {
   // A register recovered from another journal's records, which start this
   // one, its history starting afresh after them. Written at once.
   void Recovered(const std::vector<journal::Record>& records);
+  // The journal has grown by the snapshot limit (64 MiB) since it began or
+  // since its last snapshot.
+  bool WantsSnapshot() const;
+  // Writes the register as a CSV file of the journal's own (every text
+  // whole), 0600 beside it, and appends it as the base a replay starts from
+  // when no later undo reaches past it. Cancelled is thrown with nothing
+  // appended, the next try a limit later; other failures give the
+  // journal's one warning.
+  void Snapshot(const BanksStorage& banks, Progress* progress);
+  void SetSnapshotLimit(std::uint64_t bytes) {
+    snapshotLimit_ = bytes;
+    nextSnapshot_ = bytes_ + bytes;
+  }
+
   // Closes and removes the file and the copies kept for it; later steps
   // start a new one.
   void End();
@@ -61,6 +77,10 @@ class Journal {
   std::uint64_t bytes_ = 0;
   // The base, written ahead of the first step.
   std::string pending_;
-  // The kept copies of files this journal starts from, removed with it.
+  // The kept copies of files this journal starts from, and its snapshots,
+  // removed with it.
   std::vector<std::filesystem::path> kept_;
+  std::uint64_t snapshotLimit_ = std::uint64_t{64} << 20;
+  std::uint64_t nextSnapshot_ = snapshotLimit_;
+  int snapshots_ = 0;
 };

@@ -153,8 +153,8 @@ Replayed Replay(const std::vector<Record>& records, const RegisterLoader& load,
   std::vector<std::optional<std::filesystem::path>> located(steps.size());
   for (std::size_t i = steps.size(); i-- > 0;) {
     const Step& step = steps[i];
-    const bool fileBase =
-        step.Kind == RecordKind::Loaded || (step.Kind == RecordKind::Saved && step.Whole);
+    const bool fileBase = step.Kind == RecordKind::Loaded || step.Kind == RecordKind::Snapshot ||
+                          (step.Kind == RecordKind::Saved && step.Whole);
     if (step.Kind != RecordKind::Created && !fileBase) continue;
     const bool reached = least[i] < depth[i];
     FileState state = FileState::Same;

@@ -317,7 +317,8 @@ void StepRecorder::RemoveBanks(std::span<const std::int32_t> places) {
     i = end;
   }
   for (int b = 0; b < 4; ++b)
-    out_.Bytes()[countAt + static_cast<std::size_t>(b)] = static_cast<char>((runs >> (8 * b)) & 0xff);
+    out_.Bytes()[countAt + static_cast<std::size_t>(b)] =
+        static_cast<char>((runs >> (8 * b)) & 0xff);
 }
 
 void StepRecorder::RemoveBankrupts() { kind_ = RecordKind::RemoveBankrupts; }

@@ -98,6 +98,14 @@ void LeftJournal::Remove() { ::unlink(file_.c_str()); }
 
 void LeftJournal::RemoveKept() {
   for (const journal::Record& record : read_.Records) {
+    if (record.Kind == journal::RecordKind::Snapshot) {
+      // Its own snapshots lie beside it, named after it.
+      const std::optional<journal::Step> step = journal::Decode(record);
+      if (step && fs::path(step->File.Path).parent_path() == file_.parent_path() &&
+          fs::path(step->File.Path).filename().string().starts_with(file_.stem().string() + "-"))
+        ::unlink(step->File.Path.c_str());
+      continue;
+    }
     if (record.Kind != journal::RecordKind::Loaded && record.Kind != journal::RecordKind::Saved)
       continue;
     if (const std::optional<journal::Step> step = journal::Decode(record))

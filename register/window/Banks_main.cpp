@@ -74,7 +74,7 @@ TForm1::TForm1(QWidget* parent)
   rows_ = std::make_unique<BankGrid>(ui->StringGrid1);
   history_ = new RegisterHistory(this);
   journal_ = std::make_unique<Journal>(RegisterStateFolder());
-  history_->SetJournal(journal_.get());
+  history_->SetJournal(journal_.get(), [this] { return BanksArray.get(); });
   commands_ = new CommandTable(this);
   const RegisterContext context{
       this,

@@ -18,6 +18,19 @@ void RegisterHistory::Tell() {
     emit Changed(change);
   }
   emit Updated();
+  Snapshot();
+}
+
+void RegisterHistory::Snapshot() {
+  if (!journal_ || !journal_->WantsSnapshot() || !banks_) return;
+  const BanksStorage* banks = banks_();
+  if (!banks) return;
+  // Modal, so that no command changes the register while it is written;
+  // "Отмена" leaves the journal as it is, to try again later.
+  HandleErrors([&] {
+    ProgressDialog progress(window_, QStringLiteral("Снимок банков для восстановления…"));
+    journal_->Snapshot(*banks, &progress);
+  });
 }
 
 bool RegisterHistory::Do(std::unique_ptr<HistoryStep> step, const QString& work) {

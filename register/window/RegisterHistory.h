@@ -6,12 +6,14 @@
 #include <QObject>
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "History.h"
 #include "RegisterChange.h"
 
+class BanksStorage;
 class Journal;
 class QWidget;
 
@@ -22,8 +24,12 @@ class RegisterHistory : public QObject {
   explicit RegisterHistory(QWidget* window);
 
   // Every step, undo, redo and save is written to `journal` (the window's)
-  // before it is said.
-  void SetJournal(Journal* journal) { journal_ = journal; }
+  // before it is said; once it has grown large, `banks` (the register) is
+  // written beside it as its snapshot, under the progress dialog.
+  void SetJournal(Journal* journal, std::function<const BanksStorage*()> banks) {
+    journal_ = journal;
+    banks_ = std::move(banks);
+  }
 
   // Does the step, the progress dialog named by `work`; false when it
   // changed nothing. Throws as the step does (Cancelled, errors), keeping
@@ -59,9 +65,12 @@ class RegisterHistory : public QObject {
   bool Move(bool back);
   // Says what the last step changed, once its progress dialog is gone.
   void Tell();
+  // The journal's snapshot, when it is due.
+  void Snapshot();
 
   QWidget* window_;
   History history_;
   Journal* journal_ = nullptr;
+  std::function<const BanksStorage*()> banks_;
   std::optional<RegisterChange> pending_;
 };

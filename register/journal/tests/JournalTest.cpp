@@ -30,11 +30,13 @@ class JournalReplayTest : public ScratchFolderTest {
   MessageRecorder messages_;
 };
 
+// Every third with snapshots a few hundred bytes apart.
 TEST_F(JournalReplayTest, RandomSessionsComeBackAsTheyWereLeft) {
   for (unsigned seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
     JournalSession session(State(), 1 + static_cast<std::int32_t>(seed % 4));
+    if (seed % 3 == 0) session.Log().SetSnapshotLimit(300);
     const int steps = 5 + static_cast<int>(random() % 60);
     for (int i = 0; i < steps; ++i) session.RandomStep(random, dir_);
     if (session.Log().File().empty()) continue;  // no step was kept
@@ -139,6 +141,43 @@ TEST_F(JournalReplayTest, ABaseSavedOverGoneOrChangedInPlace) {
   replayed = ReplayBytes(bytes);
   EXPECT_EQ(replayed.What, Replayed::Outcome::BaseGone);
   EXPECT_EQ(replayed.File, file.string());
+}
+
+// Past the snapshot, the register comes back from it, its base gone; an
+// undo that reaches before it needs the base.
+TEST_F(JournalReplayTest, ASnapshotServesWhereNoUndoReachesPastIt) {
+  const fs::path file = dir_ / "banks.csv";
+  {
+    BanksStorage banks(0);
+    for (int i = 0; i < 50; ++i) banks.Add("Банк " + std::to_string(i), "a\nb", "«в»", i, i * 3);
+    SaveAnyRegister(banks, file, RegisterFormat::Csv);
+  }
+  JournalSession session(State(), 1);
+  session.Log().SetSnapshotLimit(1000);
+  session.Load(file);
+  for (int i = 0; i < 40; ++i)
+    session.Do(AddBankStep(session.Banks(), "Новый " + std::to_string(i), "адрес", "статус", i, 0));
+  std::vector<fs::path> snapshots;
+  for (const auto& entry : fs::directory_iterator(State()))
+    if (entry.path().extension() == ".csv") snapshots.push_back(entry.path());
+  ASSERT_FALSE(snapshots.empty());
+  for (const fs::path& snapshot : snapshots) {
+    struct stat st {};
+    ASSERT_EQ(::stat(snapshot.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
+  session.Do(RemoveBankruptsStep(session.Banks()));
+  fs::remove(file);
+  fs::remove_all(Kept());
+  Replayed replayed = ReplayBytes(ReadFileBytes(session.Log().File()));
+  ASSERT_EQ(replayed.What, Replayed::Outcome::Done);
+  EXPECT_EQ(Rows(replayed.Banks), Rows(session.Banks()));
+
+  for (int i = 0; i < 42; ++i) session.Undo();
+  replayed = ReplayBytes(ReadFileBytes(session.Log().File()));
+  EXPECT_EQ(replayed.What, Replayed::Outcome::BaseGone);
+  EXPECT_EQ(replayed.File, file.string());
+  EXPECT_TRUE(messages_.Messages().empty());
 }
 
 TEST_F(JournalReplayTest, UnsavedChangesCountFromTheLastLoadOrSave) {

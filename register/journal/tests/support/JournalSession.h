@@ -36,21 +36,29 @@ class JournalSession {
   void Do(std::unique_ptr<HistoryStep> step) {
     const HistoryStep* kept = step.get();
     if (history_.Do(std::move(step))) journal_.Done(*kept);
+    Snapshot();
   }
   void Push(std::unique_ptr<HistoryStep> step) {
     const HistoryStep& kept = *step;
     history_.Push(std::move(step));
     journal_.Done(kept);
+    Snapshot();
   }
   void Undo() {
     if (!history_.CanUndo()) return;
     history_.Undo();
     journal_.Undone();
+    Snapshot();
   }
   void Redo() {
     if (!history_.CanRedo()) return;
     history_.Redo();
     journal_.Redone();
+    Snapshot();
+  }
+  // As the window: the snapshot once the journal has grown by its limit.
+  void Snapshot() {
+    if (journal_.WantsSnapshot()) journal_.Snapshot(banks_, nullptr);
   }
   void Load(const std::filesystem::path& file) {
     BanksStorage loaded(0);
