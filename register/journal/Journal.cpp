@@ -23,6 +23,14 @@ using journal::RecordKind;
 
 namespace {
 
+// The steps the window's history keeps at most (History's limit): no undo
+// goes back further.
+constexpr std::size_t kHistorySteps = 100;
+
+}  // namespace
+
+namespace {
+
 std::string JournalName(int n) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -147,12 +155,69 @@ void Journal::Append(RecordKind kind, std::string_view payload) {
   if (failed_) return;
   try {
     if (fd_ < 0) Open();
+    const std::uint64_t at = bytes_;
     Write(journal::Frame(kind, payload));
     if (::fdatasync(fd_) != 0) throw std::system_error(errno, std::generic_category());
+    if (kind == RecordKind::Snapshot) {
+      snapshotAt_ = at;
+      sinceSnapshot_ = Reach{};
+    } else if (sinceSnapshot_ && kind != RecordKind::Saved) {
+      // The history's depth from the snapshot on: once no undo recorded
+      // went back past it and the history's whole reach lies after it, the
+      // records before it serve nothing.
+      Reach& reach = *sinceSnapshot_;
+      reach.Depth += kind == RecordKind::Undo ? -1 : 1;
+      reach.Least = std::min(reach.Least, reach.Depth);
+      if (reach.Least >= 0 && reach.Depth >= static_cast<std::int64_t>(kHistorySteps)) Compact();
+    }
   } catch (const std::system_error& error) {
     Fail(ErrorText(error.code().value()));
   } catch (const std::bad_alloc&) {
     Fail(ErrorText(ENOMEM));
+  }
+}
+
+void Journal::Compact() {
+  const std::filesystem::path fresh = file_.string() + ".new";
+  int fd = -1;
+  try {
+    std::string tail(bytes_ - snapshotAt_, '\0');
+    for (std::size_t done = 0; done < tail.size();) {
+      const ssize_t n = ::pread(fd_, tail.data() + done, tail.size() - done,
+                                static_cast<off_t>(snapshotAt_ + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw std::system_error(n < 0 ? errno : EIO, std::generic_category());
+      done += static_cast<std::size_t>(n);
+    }
+    fd = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 || ::fchmod(fd, 0600) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+      throw std::system_error(errno, std::generic_category());
+    const std::string bytes = journal::Header() + tail;
+    for (std::string_view left = bytes; !left.empty();) {
+      const ssize_t n = ::write(fd, left.data(), left.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw std::system_error(errno, std::generic_category());
+      left.remove_prefix(static_cast<std::size_t>(n));
+    }
+    // On disk whole before it takes the journal's name, locked already.
+    if (::fdatasync(fd) != 0 || ::rename(fresh.c_str(), file_.c_str()) != 0)
+      throw std::system_error(errno, std::generic_category());
+    if (const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+    ::close(fd_);
+    fd_ = fd;
+    bytes_ = bytes.size();
+    snapshotAt_ = journal::kHeaderBytes;
+    sinceSnapshot_.reset();
+  } catch (const std::exception&) {
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(fresh.c_str());
+    }
+    // The whole journal stays: it only takes longer to replay.
+    sinceSnapshot_.reset();
   }
 }
 
@@ -162,8 +227,7 @@ void Journal::Open() {
   int fd = -1;
   for (int n = 0; fd < 0; ++n) {
     file = folder_ / JournalName(n);
-    fd =
-        ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && (errno != EEXIST || n > 1000))
       throw std::system_error(errno, std::generic_category());
   }
@@ -209,6 +273,7 @@ void Journal::End() {
   for (const std::filesystem::path& copy : kept_) ::unlink(copy.c_str());
   kept_.clear();
   nextSnapshot_ = snapshotLimit_;
+  sinceSnapshot_.reset();
   file_.clear();
   pending_.clear();
   bytes_ = 0;

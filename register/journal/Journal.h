@@ -8,6 +8,7 @@
 // Warning, and the work goes on without the journal.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,9 @@ class Journal {
   void Fail(const std::string& reason);
   // A file the register came from, linked under "files/" (KeepFile).
   void Keep(const std::string& payload);
+  // Starts the file again from its latest snapshot, once the history can
+  // no longer undo back past it; on a failure the file stays as it was.
+  void Compact();
 
   std::filesystem::path folder_;
   std::filesystem::path file_;
@@ -83,4 +87,12 @@ class Journal {
   std::uint64_t snapshotLimit_ = std::uint64_t{64} << 20;
   std::uint64_t nextSnapshot_ = snapshotLimit_;
   int snapshots_ = 0;
+  // Where the latest snapshot's record begins, and the history's depth
+  // since, and the least it came to (none before the first snapshot).
+  struct Reach {
+    std::int64_t Depth = 0;
+    std::int64_t Least = 0;
+  };
+  std::uint64_t snapshotAt_ = 0;
+  std::optional<Reach> sinceSnapshot_;
 };

@@ -180,6 +180,35 @@ TEST_F(JournalReplayTest, ASnapshotServesWhereNoUndoReachesPastIt) {
   EXPECT_TRUE(messages_.Messages().empty());
 }
 
+// Once the history can no longer undo back past a snapshot, the journal
+// starts again from it; an undo past it first keeps the whole journal.
+TEST_F(JournalReplayTest, TheJournalStartsAgainFromASnapshotOutOfUndosReach) {
+  const auto first = [](const std::string& bytes) {
+    const journal::JournalRead read = journal::ReadJournal(bytes);
+    return read.Records.empty() ? journal::RecordKind::Undo : read.Records.front().Kind;
+  };
+  for (const bool undoPast : {false, true}) {
+    SCOPED_TRACE(undoPast);
+    JournalSession session(State(), 1);
+    session.Do(AddBankStep(session.Banks(), "Первый", "адрес", "статус", 1, 1));
+    session.Do(AddBankStep(session.Banks(), "Второй", "адрес", "статус", 1, 1));
+    session.Log().SetSnapshotLimit(1);
+    session.Do(SortStep(session.Banks(), 1));  // the snapshot after it
+    session.Log().SetSnapshotLimit(1u << 30);
+    if (undoPast) {
+      session.Undo();
+      session.Undo();
+    }
+    for (int i = 0; i < 120; ++i)
+      session.Do(AddBankStep(session.Banks(), "Банк " + std::to_string(i), "а", "б", i, i));
+    const std::string bytes = ReadFileBytes(session.Log().File());
+    EXPECT_EQ(first(bytes) == journal::RecordKind::Snapshot, !undoPast);
+    const Replayed replayed = ReplayBytes(bytes);
+    ASSERT_EQ(replayed.What, Replayed::Outcome::Done);
+    EXPECT_EQ(Rows(replayed.Banks), Rows(session.Banks()));
+  }
+}
+
 TEST_F(JournalReplayTest, UnsavedChangesCountFromTheLastLoadOrSave) {
   const fs::path file = dir_ / "banks.csv";
   JournalSession session(State(), 2);
