@@ -30,6 +30,7 @@ class RegisterHistory : public QObject {
     journal_ = journal;
     banks_ = std::move(banks);
   }
+  Journal* JournalInUse() const { return journal_; }
 
   // Does the step, the progress dialog named by `work`; false when it
   // changed nothing. Throws as the step does (Cancelled, errors), keeping

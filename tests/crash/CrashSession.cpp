@@ -21,6 +21,7 @@
 #include "Application.h"
 #include "Banks_main.h"
 #include "CrashModel.h"
+#include "Journal.h"
 #include "MessageBox.h"
 #include "QuestionBox.h"
 #include "RecoveryStart.h"
@@ -73,6 +74,9 @@ int RunSession(unsigned seed, const std::string& files, const std::string& log, 
   };
   s.Type("Edit5", std::to_string(1 + pick(5)));
   s.Press("Button2");
+  // Every third small session takes a snapshot every few kilobytes, and
+  // starts its journal again from one when it can.
+  if (!large && seed % 3 == 0) s.history_->JournalInUse()->SetSnapshotLimit(8 << 10);
   const auto load = [&](int file) {
     s.Line("I load " + std::to_string(file));
     s.Type("Edit6", files + "/banks" + std::to_string(file) + ".txt");

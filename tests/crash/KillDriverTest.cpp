@@ -2,7 +2,8 @@
 // with SIGKILL at random moments, then a new start that answers
 // "Восстановить"; the register it shows must be the plain model of every
 // step the window had done (and at most the one it was doing). Each shard
-// runs its own seeds, most sessions small, a few on a million banks.
+// runs its own seeds, most sessions small, a few on a million banks; a
+// third of the small ones snapshot their journal every few kilobytes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
