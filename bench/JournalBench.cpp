@@ -23,6 +23,7 @@
 #include "Journal.h"
 #include "JournalReplay.h"
 #include "PlausibleBanks.h"
+#include "Progress.h"
 #include "RegisterSteps.h"
 #include "Storage.h"
 
@@ -149,6 +150,52 @@ STEP_BENCHMARK(BM_RemoveMillion, 10);
 STEP_BENCHMARK(BM_SortByCapital, 10);
 STEP_BENCHMARK(BM_ColumnSortByName, 10);
 
+// The longest time between two reports of a long work, its start and its
+// end included: what the window would go without events.
+class GapProgress final : public Progress {
+ public:
+  bool Report(std::int64_t, std::int64_t) override {
+    Mark();
+    return true;
+  }
+  void Advance(std::int64_t, std::int64_t) override { Mark(); }
+  void Mark() {
+    const double now = Now();
+    longest_ = std::max(longest_, now - last_);
+    last_ = now;
+  }
+  double Longest() const { return longest_; }
+
+ private:
+  double last_ = Now();
+  double longest_ = 0;
+};
+
+// The snapshot of the register, under reports as under the window's
+// progress dialog.
+void BM_Snapshot(benchmark::State& state) {
+  Shared& data = Data();
+  double longest = 0;
+  for (auto _ : state) {
+    Journal journal(data.dir / "snapshot");
+    journal.Created(1);
+    std::unique_ptr<HistoryStep> step = AddBankStep(*data.banks, "Новый", "адрес", "статус", 1, 1);
+    const HistoryStep* kept = step.get();
+    data.history->Do(std::move(step));
+    journal.Done(*kept);
+    const double start = Now();
+    GapProgress progress;
+    journal.Snapshot(*data.banks, &progress);
+    progress.Mark();
+    state.SetIterationTime(Now() - start);
+    longest = std::max(longest, progress.Longest());
+    data.history->Undo();
+  }
+  data.seconds["snapshot gap"] = longest;
+  state.counters["longest_gap_ms"] = longest * 1e3;
+}
+BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+
 // 100 steps of every kind over the loaded file, journalled; their own
 // times summed; then the journal replayed, against a load of the file.
 void BM_Recovery(benchmark::State& state) {
@@ -261,6 +308,9 @@ int main(int argc, char** argv) {
                 bare->second * 1e3, with->second / bare->second,
                 (with->second - bare->second) * 1e3);
   }
+  if (data.seconds.count("snapshot gap"))
+    std::printf("snapshot: longest time without a report %.1f ms (goal <= 100)\n",
+                data.seconds["snapshot gap"] * 1e3);
   if (data.seconds.count("recovery"))
     std::printf("recovery of 100 steps %10.1f ms / load %.1f ms + steps %.1f ms = %5.2f\n",
                 data.seconds["recovery"] * 1e3,
