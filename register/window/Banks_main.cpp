@@ -290,15 +290,16 @@ void TForm1::StartWithFile(const QString& file) {
   if (BanksArray) OpenFile(file);
 }
 
-void TForm1::StartRecovered(BanksStorage banks, const std::vector<journal::Record>& records) {
+bool TForm1::StartRecovered(BanksStorage banks, const std::vector<journal::Record>& records) {
   if (!BanksArray) HandleErrors([&] { CreateRegister(1); });
-  if (!BanksArray) return;
+  if (!BanksArray) return false;
   banks.KeepTexts();
   *BanksArray = std::move(banks);
   history_->MarkUnsaved();
   journal_->Recovered(records);
   Show_Grid1(*BanksArray, BanksArray->Count());
   commands_->Refresh();
+  return !journal_->Failed();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

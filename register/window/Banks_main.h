@@ -51,7 +51,8 @@ class TForm1 : public QWidget {
   void StartWithFile(const QString& file);
   // A register rebuilt from a journal after a crash: made as by "Создать",
   // then holding `banks`, unsaved; `records` start this program's journal.
-  void StartRecovered(BanksStorage banks, const std::vector<journal::Record>& records);
+  // False when they could not be written there.
+  bool StartRecovered(BanksStorage banks, const std::vector<journal::Record>& records);
 
  public slots:
   void Button1Click();

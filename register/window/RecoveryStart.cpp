@@ -45,9 +45,9 @@ void Recover(TForm1& window, LeftJournal& left) {
   if (!finished) return;
   switch (replayed.What) {
     case Outcome::Done:
-      window.StartRecovered(std::move(replayed.Banks), replayed.Used);
-      // Its records start this program's journal now.
-      left.Remove();
+      // Its records start this program's journal now; if they could not be
+      // written there, it stays for the next start.
+      if (window.StartRecovered(std::move(replayed.Banks), replayed.Used)) left.Remove();
       return;
     case Outcome::BaseGone:
       return Refuse(left, "Изменения банков нельзя восстановить: файла «" + replayed.File +
