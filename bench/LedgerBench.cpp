@@ -708,7 +708,26 @@ void PrintRatio(const Collector& c, const char* what, const std::string& figure,
 
 }  // namespace
 
+// The windows' journals go to a folder of the run, which the benchmark's
+// children share, never to the user's state folder.
+struct BenchState {
+  BenchState() {
+    if (std::getenv("LEDGER_BENCH_STATE")) return;
+    std::string pattern = (fs::temp_directory_path() / "ledger_bench_state_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    dir = pattern;
+    ::setenv("XDG_STATE_HOME", pattern.c_str(), 1);
+    ::setenv("LEDGER_BENCH_STATE", pattern.c_str(), 1);
+  }
+  ~BenchState() {
+    std::error_code ignored;
+    if (!dir.empty()) fs::remove_all(dir, ignored);
+  }
+  fs::path dir;
+};
+
 int main(int argc, char** argv) {
+  const BenchState state;
   if (argc == 3 && std::strcmp(argv[1], "--model") == 0) return RunModel(argv[2]);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);

@@ -21,7 +21,7 @@ locale -a | grep -qix 'ru_RU.utf8' || "${sudo[@]}" localedef -i ru_RU -f UTF-8 r
 cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DLEDGER_BENCH=ON >/dev/null
 cmake --build "$root/build-bench" --target ledger_bench ledger_book_bench ledger_paste_bench cores_bench \
-  grid_paint_bench status_bench \
+  grid_paint_bench status_bench journal_bench \
   -j"$(nproc)"
 echo "machine: $(nproc) cores, $(free -h | awk '/^Mem:/ {print $2}') memory"
 QT_QPA_PLATFORM=offscreen "$root/build-bench/bench/ledger_bench" "$@"
@@ -30,4 +30,6 @@ QT_QPA_PLATFORM=offscreen "$root/build-bench/bench/ledger_bench" "$@"
 if [ $# -eq 0 ]; then
   "$root/build-bench/bench/ledger_book_bench" "$root/build-bench/books"
   QT_QPA_PLATFORM=offscreen "$root/build-bench/bench/grid_paint_bench"
+  # The journal's cost on each step at ten million banks, and a recovery.
+  "$root/build-bench/bench/journal_bench"
 fi

@@ -25,6 +25,16 @@ ThreeAnswerHandler& CurrentThreeAnswerHandler() {
   return handler;
 }
 
+int AnswerNone(const Choice& choice) {
+  std::cerr << choice.Title << ": " << choice.Text << " -> -" << std::endl;
+  return -1;
+}
+
+ChoiceHandler& CurrentChoiceHandler() {
+  static ChoiceHandler handler = AnswerNone;
+  return handler;
+}
+
 }  // namespace
 
 bool AskQuestion(const std::string& text) {
@@ -45,4 +55,14 @@ Answer AskYesNoCancel(const std::string& text) {
 ThreeAnswerHandler SetYesNoCancelHandler(ThreeAnswerHandler handler) {
   if (!handler) handler = AnswerCancel;
   return std::exchange(CurrentThreeAnswerHandler(), std::move(handler));
+}
+
+int AskChoice(const Choice& choice) {
+  ChoiceHandler handler = CurrentChoiceHandler();
+  return handler(choice);
+}
+
+ChoiceHandler SetChoiceHandler(ChoiceHandler handler) {
+  if (!handler) handler = AnswerNone;
+  return std::exchange(CurrentChoiceHandler(), std::move(handler));
 }

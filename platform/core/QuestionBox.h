@@ -4,6 +4,7 @@
 // dialog.
 #include <functional>
 #include <string>
+#include <vector>
 
 // True for "Да".
 using QuestionHandler = std::function<bool(const std::string&)>;
@@ -24,3 +25,19 @@ Answer AskYesNoCancel(const std::string& text);
 // As SetQuestionHandler; the default answers "Отмена", which leaves
 // everything as it is.
 ThreeAnswerHandler SetYesNoCancelHandler(ThreeAnswerHandler handler);
+
+// A question with a title and buttons of its own; the first is the default,
+// the last answers Escape.
+struct Choice {
+  std::string Title;
+  std::string Text;
+  std::vector<std::string> Buttons;
+};
+
+// The index of the button pressed; -1 when the box was not answered.
+using ChoiceHandler = std::function<int(const Choice&)>;
+
+int AskChoice(const Choice& choice);
+
+// As SetQuestionHandler; the default answers -1.
+ChoiceHandler SetChoiceHandler(ChoiceHandler handler);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <vector>
 
 #include "FocusReports.h"
 #include "QuestionBox.h"
@@ -46,5 +47,21 @@ void InstallQuestionDialog() {
     if (box.clickedButton() == yes) return Answer::Yes;
     if (box.clickedButton() == no) return Answer::No;
     return Answer::Cancel;
+  });
+  SetChoiceHandler([](const Choice& choice) {
+    QMessageBox box(QApplication::activeWindow());
+    Prepare(box, choice.Text);
+    box.setWindowTitle(QString::fromStdString(choice.Title));
+    std::vector<QPushButton*> buttons;
+    for (const std::string& text : choice.Buttons)
+      buttons.push_back(box.addButton(QString::fromStdString(text), QMessageBox::ActionRole));
+    if (!buttons.empty()) {
+      box.setDefaultButton(buttons.front());
+      box.setEscapeButton(buttons.back());
+    }
+    ExecWithFocusReports(box);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+      if (box.clickedButton() == buttons[i]) return static_cast<int>(i);
+    return -1;
   });
 }

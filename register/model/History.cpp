@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "StepDescriber.h"
+
 namespace {
 
 // A point of the history that moved down by one as the oldest step went.
@@ -17,6 +19,8 @@ void Shift(std::optional<std::size_t>& point) {
 }
 
 }  // namespace
+
+void HistoryStep::Describe(StepDescriber& describer) const { describer.Unknown(); }
 
 bool History::Do(std::unique_ptr<HistoryStep> step, Progress* progress) {
   step->Redo(progress);

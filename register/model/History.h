@@ -12,6 +12,7 @@
 #include "RegisterChange.h"
 
 class Progress;
+class StepDescriber;
 
 // Banks a step adds, changes or removes: what the user would lose unsaved.
 struct BankTally {
@@ -39,6 +40,9 @@ class HistoryStep {
   virtual bool Empty() const { return false; }
   // What doing or undoing it changes in the register.
   virtual RegisterChange Change() const = 0;
+  // What it does, told just after it is done or redone, while the register
+  // is as it left it.
+  virtual void Describe(StepDescriber& describer) const;
 };
 
 class History {
@@ -68,6 +72,9 @@ class History {
 
   // The register is as saved.
   void MarkClean();
+  // The register differs from every file, as after a recovery, with no
+  // step to undo back to a saved point.
+  void MarkUnsaved() { clean_.reset(); }
   bool Modified() const { return !clean_ || *clean_ != at_; }
   // What closing now would lose: banks added, changed and removed since the
   // register was last saved or loaded (sorts change no bank). Unknown when

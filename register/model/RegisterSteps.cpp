@@ -1,11 +1,13 @@
 #include "RegisterSteps.h"
 
 #include <numeric>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "Progress.h"
 #include "RussianCount.h"
+#include "StepDescriber.h"
 #include "Storage.h"
 
 // Each step takes what it needs when it is made, so that its first Redo is
@@ -35,6 +37,9 @@ class AddBank final : public HistoryStep {
   RegisterChange Change() const override {
     return RegisterChange::Of(RegisterChange::Kind::Added, place_);
   }
+  void Describe(StepDescriber& describer) const override {
+    describer.AddBank(BankView(BankTexts::Read(bank_.Texts.data()), bank_.Percent, bank_.Capital));
+  }
 
  private:
   BanksStorage& storage_;
@@ -62,6 +67,7 @@ class AddBanks final : public HistoryStep {
   RegisterChange Change() const override {
     return RegisterChange::Of(RegisterChange::Kind::Added, place_);
   }
+  void Describe(StepDescriber& describer) const override { describer.AddBanks(banks_); }
 
  private:
   BanksStorage& storage_;
@@ -80,6 +86,10 @@ class ChangeBank final : public HistoryStep {
   BankTally Done() const override { return {0, 1, 0}; }
   RegisterChange Change() const override {
     return RegisterChange::Of(RegisterChange::Kind::Changed, place_);
+  }
+  // Done, the register holds the new bank.
+  void Describe(StepDescriber& describer) const override {
+    describer.ChangeBank(place_, storage_.Item(place_));
   }
 
  private:
@@ -113,6 +123,7 @@ class RemoveBanks final : public HistoryStep {
     change.Places = taken_.Places;
     return change;
   }
+  void Describe(StepDescriber& describer) const override { describer.RemoveBanks(taken_.Places); }
 
  private:
   std::int64_t Count() const { return static_cast<std::int64_t>(taken_.Places.size()); }
@@ -132,6 +143,7 @@ class RemoveBankrupts final : public HistoryStep {
   RegisterChange Change() const override {
     return RegisterChange::Of(RegisterChange::Kind::Removed);
   }
+  void Describe(StepDescriber& describer) const override { describer.RemoveBankrupts(); }
 
  private:
   BanksStorage& storage_;
@@ -141,8 +153,9 @@ class RemoveBankrupts final : public HistoryStep {
 // Any new order of the live banks, given whole.
 class Reorder : public HistoryStep {
  public:
-  Reorder(BanksStorage& storage, std::string name, PackedOrder order)
-      : storage_(storage), name_(std::move(name)), order_(std::move(order)) {}
+  Reorder(BanksStorage& storage, std::string name, PackedOrder order,
+          std::optional<ColumnSorted> sorted = std::nullopt)
+      : storage_(storage), name_(std::move(name)), order_(std::move(order)), sorted_(sorted) {}
   std::string Name() const override { return name_; }
   void Undo(Progress* progress) override { storage_.Unorder(order_, progress); }
   void Redo(Progress* progress) override { storage_.Reorder(order_, progress); }
@@ -151,11 +164,18 @@ class Reorder : public HistoryStep {
   RegisterChange Change() const override {
     return RegisterChange::Of(RegisterChange::Kind::Reordered);
   }
+  void Describe(StepDescriber& describer) const override {
+    if (sorted_)
+      describer.ColumnSort(sorted_->Column, sorted_->Descending);
+    else
+      describer.Unknown();
+  }
 
  protected:
   BanksStorage& storage_;
   std::string name_;
   PackedOrder order_;
+  std::optional<ColumnSorted> sorted_;
 };
 
 // Sort(key): the order is the sort's result, made under the progress of
@@ -165,6 +185,7 @@ class SortBanks final : public Reorder {
   SortBanks(BanksStorage& storage, std::uint8_t key)
       : Reorder(storage, key == 1 ? "сортировка по капиталу" : "сортировка по проценту", {}),
         key_(key) {}
+  void Describe(StepDescriber& describer) const override { describer.Sort(key_); }
   void Redo(Progress* progress) override {
     if (!order_.empty()) return Reorder::Redo(progress);
     if (storage_.Count() < 2) return;  // nothing to order: no step
@@ -180,8 +201,8 @@ class SortBanks final : public Reorder {
 
 class Load final : public HistoryStep {
  public:
-  Load(BanksStorage& storage, BanksStorage replaced)
-      : storage_(storage), other_(std::move(replaced)) {}
+  Load(BanksStorage& storage, BanksStorage replaced, std::filesystem::path file)
+      : storage_(storage), other_(std::move(replaced)), file_(std::move(file)) {}
   std::string Name() const override { return "загрузка"; }
   void Undo(Progress*) override { std::swap(storage_, other_); }
   void Redo(Progress*) override { std::swap(storage_, other_); }
@@ -193,10 +214,17 @@ class Load final : public HistoryStep {
   RegisterChange Change() const override {
     return RegisterChange::Of(RegisterChange::Kind::Replaced);
   }
+  void Describe(StepDescriber& describer) const override {
+    if (file_.empty())
+      describer.Unknown();
+    else
+      describer.Load(file_);
+  }
 
  private:
   BanksStorage& storage_;
   BanksStorage other_;  // the register not shown now
+  const std::filesystem::path file_;
 };
 
 }  // namespace
@@ -244,11 +272,12 @@ std::unique_ptr<HistoryStep> SortStep(BanksStorage& storage, std::uint8_t key) {
   return std::make_unique<SortBanks>(storage, key);
 }
 
-std::unique_ptr<HistoryStep> ReorderStep(BanksStorage& storage, std::string name,
-                                         PackedOrder order) {
-  return std::make_unique<Reorder>(storage, std::move(name), std::move(order));
+std::unique_ptr<HistoryStep> ReorderStep(BanksStorage& storage, std::string name, PackedOrder order,
+                                         std::optional<ColumnSorted> sorted) {
+  return std::make_unique<Reorder>(storage, std::move(name), std::move(order), sorted);
 }
 
-std::unique_ptr<HistoryStep> LoadStep(BanksStorage& storage, BanksStorage replaced) {
-  return std::make_unique<Load>(storage, std::move(replaced));
+std::unique_ptr<HistoryStep> LoadStep(BanksStorage& storage, BanksStorage replaced,
+                                      std::filesystem::path file) {
+  return std::make_unique<Load>(storage, std::move(replaced), std::move(file));
 }

@@ -4,7 +4,9 @@
 // put in, the removed banks' entries and places, a sort's order, the
 // register a load replaced.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,11 +39,19 @@ std::unique_ptr<HistoryStep> RemoveBankruptsStep(BanksStorage& storage);
 // Sort(key) as a step, its order made as it is first done, under its
 // progress; with fewer than two banks no step.
 std::unique_ptr<HistoryStep> SortStep(BanksStorage& storage, std::uint8_t key);
+// The sort by a column's title that made an order (0: the name … 4: the
+// capital), for a step to say what it did.
+struct ColumnSorted {
+  std::uint8_t Column = 0;
+  bool Descending = false;
+};
 // Any reordering of the live banks, as BanksStorage::Reorder takes it.
-std::unique_ptr<HistoryStep> ReorderStep(BanksStorage& storage, std::string name,
-                                         PackedOrder order);
-// A load already done (History::Push): `replaced` is the register before it.
-std::unique_ptr<HistoryStep> LoadStep(BanksStorage& storage, BanksStorage replaced);
+std::unique_ptr<HistoryStep> ReorderStep(BanksStorage& storage, std::string name, PackedOrder order,
+                                         std::optional<ColumnSorted> sorted = std::nullopt);
+// A load already done (History::Push): `replaced` is the register before it,
+// `file` what was loaded.
+std::unique_ptr<HistoryStep> LoadStep(BanksStorage& storage, BanksStorage replaced,
+                                      std::filesystem::path file = {});
 
 // "удаление 3 банков"
 std::string RemovalName(std::int64_t banks);

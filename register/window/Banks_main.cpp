@@ -19,12 +19,14 @@
 #include "ErrorBox.h"
 #include "FileNameCompleter.h"
 #include "FormLook.h"
+#include "Journal.h"
 #include "MessageBox.h"
 #include "Numbers.h"
 #include "OpenCommand.h"
 #include "ProgressDialog.h"
 #include "QuestionBox.h"
 #include "RecentFilesMenu.h"
+#include "RecoveryStart.h"
 #include "RegisterCommands.h"
 #include "RegisterContext.h"
 #include "RegisterHistory.h"
@@ -78,6 +80,8 @@ TForm1::TForm1(QWidget* parent)
   CompleteFileNames(ui->Edit6);
   rows_ = std::make_unique<BankGrid>(ui->StringGrid1);
   history_ = new RegisterHistory(this);
+  journal_ = std::make_unique<Journal>(RegisterStateFolder());
+  history_->SetJournal(journal_.get(), [this] { return BanksArray.get(); });
   commands_ = new CommandTable(this);
   // Takes the controls' places as the form gives them, before the bars come.
   workLayout_ = new WorkLayout(this, ui->StringGrid1);
@@ -91,7 +95,7 @@ TForm1::TForm1(QWidget* parent)
                                 [this](const QString& file) { OpenFile(file); },
                                 [this] { return ui->Edit6->text(); },
                                 [this] { return currentFile_; },
-                                [this](const QString& file) { Saved(file); },
+                                [this](const SavedFile& saved) { Saved(saved); },
                                 workLayout_};
   AddRegisterCommands(*commands_, context);
   commands_->PutInMenu(ui->StringGrid1);
@@ -217,6 +221,7 @@ void TForm1::CreateRegister(std::int32_t size) {
   ui->GroupBox2->setEnabled(false);
   ui->StringGrid1->setEnabled(true);
   storage->KeepTexts();
+  journal_->Created(size);
   BanksArray = std::move(storage);
   rows_->SetRegister(BanksArray);
   commands_->Refresh();
@@ -277,7 +282,7 @@ void TForm1::Button3Click() {
       loaded.KeepTexts();
       BanksStorage before = std::move(*BanksArray);
       *BanksArray = std::move(loaded);
-      history_->Push(LoadStep(*BanksArray, std::move(before)));
+      history_->Push(LoadStep(*BanksArray, std::move(before), file));
       SetCurrentFile(ui->Edit6->text());
     }
     Show_Grid1(*BanksArray, BanksArray->Count());
@@ -301,8 +306,9 @@ void TForm1::SetCurrentFile(const QString& file) {
   AddRecentFile(this, currentFile_);
 }
 
-void TForm1::Saved(const QString& file) {
-  history_->MarkClean();
+void TForm1::Saved(const SavedFile& saved) {
+  const QString& file = saved.File;
+  history_->Saved(QFile::encodeName(file).toStdString(), saved.Whole);
   SetCurrentFile(file);
   const QString said = QString("Сохранено банков: %1 в «%2»")
                            .arg(Grouped(BanksArray->Count()), QFileInfo(file).fileName());
@@ -311,13 +317,27 @@ void TForm1::Saved(const QString& file) {
 }
 
 void TForm1::StartWithFile(const QString& file) {
-  HandleErrors([&] {
-    // The size box is empty at start: the smallest register "Создать" takes.
-    // The load replaces its placeholder.
-    const ParsedInteger size = ParseInteger(TextOf(ui->Edit5));
-    CreateRegister(size.ErrorPos == 0 && size.Value >= 1 ? size.Value : 1);
-  });
+  // A register recovered at start takes the file as "Загрузить" would.
+  if (!BanksArray)
+    HandleErrors([&] {
+      // The size box is empty at start: the smallest register "Создать" takes.
+      // The load replaces its placeholder.
+      const ParsedInteger size = ParseInteger(TextOf(ui->Edit5));
+      CreateRegister(size.ErrorPos == 0 && size.Value >= 1 ? size.Value : 1);
+    });
   if (BanksArray) OpenFile(file);
+}
+
+bool TForm1::StartRecovered(BanksStorage banks, const std::vector<journal::Record>& records) {
+  if (!BanksArray) HandleErrors([&] { CreateRegister(1); });
+  if (!BanksArray) return false;
+  banks.KeepTexts();
+  *BanksArray = std::move(banks);
+  history_->MarkUnsaved();
+  journal_->Recovered(records);
+  Show_Grid1(*BanksArray, BanksArray->Count());
+  commands_->Refresh();
+  return !journal_->Failed();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -328,8 +348,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
       case Answer::Yes:
         // As "Сохранить". A cancelled or failed save keeps the window, and the
         // banks, open.
-        if (const std::optional<QString> file = SaveRegister(this, *BanksArray, currentFile_)) {
-          Saved(*file);
+        if (const std::optional<SavedFile> saved = SaveRegister(this, *BanksArray, currentFile_)) {
+          Saved(*saved);
         } else {
           event->ignore();
           return;
@@ -342,5 +362,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
   }
+  // Whichever the answer, nothing is left to recover.
+  journal_->End();
   event->accept();
 }

@@ -7,17 +7,21 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "JournalFormat.h"
 #include "Storage.h"
 
 class BankGrid;
 class CommandTable;
+class Journal;
 class QCloseEvent;
 class Progress;
 class RegisterHistory;
 class RegisterStatusBar;
 class WorkLayout;
 struct RegisterChange;
+struct SavedFile;
 
 namespace Ui {
 class TForm1;
@@ -48,6 +52,10 @@ class TForm1 : public QWidget {
   // "Создать" but without its notice, and FILE is loaded as "Загрузить"
   // loads it.
   void StartWithFile(const QString& file);
+  // A register rebuilt from a journal after a crash: made as by "Создать",
+  // then holding `banks`, unsaved; `records` start this program's journal.
+  // False when they could not be written there.
+  bool StartRecovered(BanksStorage banks, const std::vector<journal::Record>& records);
 
  public slots:
   void Button1Click();
@@ -78,7 +86,7 @@ class TForm1 : public QWidget {
   // that replaced the register and every save comes here.
   void SetCurrentFile(const QString& file);
   // The register was written to `file`: it is as saved, and that is said.
-  void Saved(const QString& file);
+  void Saved(const SavedFile& saved);
 
   std::unique_ptr<Ui::TForm1> ui;
   // Shared with the grid's row source, which reads the banks as it draws.
@@ -95,4 +103,6 @@ class TForm1 : public QWidget {
   // The layout a user may turn on, with its bars; owned by the window.
   WorkLayout* workLayout_ = nullptr;
   RegisterStatusBar* statusBar_ = nullptr;
+  // Every step on disk before it shows, for a recovery after a crash.
+  std::unique_ptr<Journal> journal_;
 };

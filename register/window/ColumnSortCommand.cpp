@@ -37,10 +37,11 @@ void Sort(const RegisterContext& context, int col, bool descending) {
                           &room);
       banks->Reorder(order, &progress, std::move(room));
     }
-    context.History->Push(ReorderStep(*banks,
-                                      std::string("сортировка по ") + kStepNames[col - kFirstCol] +
-                                          (descending ? ", по убыванию" : ", по возрастанию"),
-                                      std::move(order)));
+    context.History->Push(ReorderStep(
+        *banks,
+        std::string("сортировка по ") + kStepNames[col - kFirstCol] +
+            (descending ? ", по убыванию" : ", по возрастанию"),
+        std::move(order), ColumnSorted{static_cast<std::uint8_t>(col - kFirstCol), descending}));
     // After the change has cleared the arrow of the order before.
     context.Grid->SetSortIndicator(col, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     Announce(context.Window, QStringLiteral("Отсортировано: %1, %2")

@@ -10,6 +10,7 @@ class BanksStorage;
 class QWidget;
 class RegisterHistory;
 class StringGrid;
+struct SavedFile;
 class WorkLayout;
 
 struct RegisterContext {
@@ -28,8 +29,8 @@ struct RegisterContext {
   // The file the register was last loaded from or saved to, as an absolute
   // name; empty when there is none.
   std::function<QString()> CurrentFile;
-  // The register was written to `file`.
-  std::function<void(const QString& file)> Saved;
+  // The register was written to a file.
+  std::function<void(const SavedFile&)> Saved;
   // The window's work layout, which "Рабочий вид" turns on and off.
   WorkLayout* Layout = nullptr;
 };

@@ -54,15 +54,15 @@ Command SaveAsCommand(const RegisterContext& context) {
   save.Run = [context] {
     const BanksStorage* banks = context.Storage();
     if (!banks) return;
-    const std::optional<QString> file = SaveRegisterAs(
+    const std::optional<SavedFile> saved = SaveRegisterAs(
         context.Window, *banks, context.CurrentFile ? context.CurrentFile() : QString());
-    if (file && context.Saved) context.Saved(*file);
+    if (saved && context.Saved) context.Saved(*saved);
   };
   return save;
 }
 
-std::optional<QString> SaveRegisterAs(QWidget* parent, const BanksStorage& storage,
-                                      const QString& current) {
+std::optional<SavedFile> SaveRegisterAs(QWidget* parent, const BanksStorage& storage,
+                                        const QString& current) {
   QString suggested = current;
   if (suggested.isEmpty()) {
     suggested = QStringLiteral("Banks.txt");
@@ -75,12 +75,12 @@ std::optional<QString> SaveRegisterAs(QWidget* parent, const BanksStorage& stora
       AskSaveFileName(parent, QStringLiteral("Сохранить как"), suggested, kTypes);
   if (!choice) return std::nullopt;
   ProgramSettings().SetFolder(QFileInfo(choice->File).absolutePath());
-  if (!WriteRegisterFile(parent, storage, choice->File)) return std::nullopt;
-  return choice->File;
+  return WriteRegisterFile(parent, storage, choice->File);
 }
 
-bool WriteRegisterFile(QWidget* parent, const BanksStorage& storage, const QString& name) {
-  bool written = false;
+std::optional<SavedFile> WriteRegisterFile(QWidget* parent, const BanksStorage& storage,
+                                           const QString& name) {
+  std::optional<SavedFile> written;
   HandleErrors([&] {
     // The name decides, not the type left selected: "saved.csv" is CSV.
     const std::string file = QFile::encodeName(name).toStdString();
@@ -93,14 +93,14 @@ bool WriteRegisterFile(QWidget* parent, const BanksStorage& storage, const QStri
         unfit = SaveRegisterIfFits(storage, file, &progress);
       }
       if (unfit.Count == 0) {
-        written = true;
+        written = SavedFile{name, true};
         return;
       }
       if (!AskQuestion(CutQuestion(unfit))) return;
     }
     ProgressDialog progress(parent, kSaving);
     SaveAnyRegister(storage, file, format, &progress);
-    written = true;
+    written = SavedFile{name, format == RegisterFormat::Csv};
   });
   return written;
 }

@@ -15,19 +15,27 @@ struct RegisterContext;
 // a file.
 Command SaveAsCommand(const RegisterContext& context);
 
+// What was written: the file, and whether loading it gives the register
+// back exactly (CSV, or a bank file where every text fit).
+struct SavedFile {
+  QString File;
+  bool Whole = false;
+};
+
 // Asks for a file, proposing `current` (the file last loaded or saved, if
 // any; else "Banks.txt" in the folder a file dialog last used), then writes
 // the register there as WriteRegisterFile does. A name without an extension
-// gets the chosen type's. The file written; none when the user cancelled or
+// gets the chosen type's. What was written; none when the user cancelled or
 // the write failed.
-[[nodiscard]] std::optional<QString> SaveRegisterAs(QWidget* parent, const BanksStorage& storage,
-                                                    const QString& current);
+[[nodiscard]] std::optional<SavedFile> SaveRegisterAs(QWidget* parent, const BanksStorage& storage,
+                                                      const QString& current);
 
 // Writes the register's live banks to `file`: as CSV, a workbook or a bank
 // file by the name's extension (FormatOfName). For a bank file whose texts
 // do not all fit, asks first whether to cut them or save nothing. Long saves
 // show "Сохранение банков…" with "Отмена". A write error shows the error
-// box; an error or "Отмена" leaves the file as it was. True when the file
-// was written.
-[[nodiscard]] bool WriteRegisterFile(QWidget* parent, const BanksStorage& storage,
-                                     const QString& file);
+// box; an error or "Отмена" leaves the file as it was. What was written;
+// none otherwise.
+[[nodiscard]] std::optional<SavedFile> WriteRegisterFile(QWidget* parent,
+                                                         const BanksStorage& storage,
+                                                         const QString& file);

@@ -11,16 +11,15 @@ Command SaveCommand(const RegisterContext& context) {
   save.Run = [context] {
     const BanksStorage* banks = context.Storage();
     if (!banks) return;
-    const std::optional<QString> file = SaveRegister(
+    const std::optional<SavedFile> saved = SaveRegister(
         context.Window, *banks, context.CurrentFile ? context.CurrentFile() : QString());
-    if (file && context.Saved) context.Saved(*file);
+    if (saved && context.Saved) context.Saved(*saved);
   };
   return save;
 }
 
-std::optional<QString> SaveRegister(QWidget* parent, const BanksStorage& storage,
-                                    const QString& current) {
+std::optional<SavedFile> SaveRegister(QWidget* parent, const BanksStorage& storage,
+                                      const QString& current) {
   if (current.isEmpty()) return SaveRegisterAs(parent, storage, current);
-  if (!WriteRegisterFile(parent, storage, current)) return std::nullopt;
-  return current;
+  return WriteRegisterFile(parent, storage, current);
 }

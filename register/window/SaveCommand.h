@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "CommandTable.h"
+#include "SaveAsCommand.h"
 
 class BanksStorage;
 class QWidget;
@@ -16,7 +17,7 @@ struct RegisterContext;
 Command SaveCommand(const RegisterContext& context);
 
 // Writes the register to `current` as WriteRegisterFile does; with no
-// current file (empty), asks for one as "Сохранить как…". The file written;
-// none when the user cancelled or the write failed.
-[[nodiscard]] std::optional<QString> SaveRegister(QWidget* parent, const BanksStorage& storage,
-                                                  const QString& current);
+// current file (empty), asks for one as "Сохранить как…". What was
+// written; none when the user cancelled or the write failed.
+[[nodiscard]] std::optional<SavedFile> SaveRegister(QWidget* parent, const BanksStorage& storage,
+                                                    const QString& current);

@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "Banks_main.h"
 #include "CommandLine.h"
+#include "RecoveryStart.h"
 
 int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(
@@ -12,8 +13,11 @@ int main(int argc, char** argv) {
                       "создаётся при запуске, и файл загружается в него, как по кнопке\n"
                       "\"Загрузить\"")});
   if (line.ExitStatus) return *line.ExitStatus;
-  std::function<void(TForm1&)> shown;
-  if (!line.File.isEmpty())
-    shown = [file = line.File](TForm1& window) { window.StartWithFile(file); };
+  // Changes a crash left unsaved are offered back first; a file named here
+  // is loaded after the answer.
+  const std::function<void(TForm1&)> shown = [file = line.File](TForm1& window) {
+    OfferRecovery(window);
+    if (!file.isEmpty()) window.StartWithFile(file);
+  };
   return RunApplication<TForm1>(argc, argv, QStringLiteral(LEDGER_DESKTOP_ID), shown);
 }

@@ -14,7 +14,7 @@ class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 unset QT_QPA_PLATFORM
 work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work
+export XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work XDG_STATE_HOME=$work/state
 cd "$work"
 PATH="$prefix/bin:$PATH" $exec_line &
 pid=$!

@@ -78,7 +78,8 @@ wait_for() {
 mkdir -p "$run/home" "$run/xdg" "$run/speechd"
 chmod 700 "$run/xdg"
 export HOME=$run/home XDG_RUNTIME_DIR=$run/xdg XDG_CONFIG_HOME=$run/home/.config \
-  XDG_DATA_HOME=$run/home/.local/share XDG_CACHE_HOME=$run/home/.cache
+  XDG_DATA_HOME=$run/home/.local/share XDG_CACHE_HOME=$run/home/.cache \
+  XDG_STATE_HOME=$run/home/.local/state
 unset SESSION_MANAGER WAYLAND_DISPLAY SPEECHD_ADDRESS AT_SPI_BUS_ADDRESS QT_QPA_PLATFORM \
   XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID
 # Russian words for roles ("таблица", "выделен"); gettext follows LANGUAGE.

@@ -5,10 +5,11 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../../tests/support/x11-sanitizer.sh"
-# What the program remembers between runs stays out of the test.
+# What the program remembers between runs, and its journals, stay out of
+# the test.
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
-export XDG_CONFIG_HOME="$config"
+export XDG_CONFIG_HOME="$config" XDG_STATE_HOME="$config/state"
 skip() { echo "SKIP: $1 (scripts/setup.sh installs it)"; exit 77; }
 command -v xvfb-run >/dev/null 2>&1 || skip "xvfb-run not found"
 command -v dbus-run-session >/dev/null 2>&1 || skip "dbus-run-session not found"

@@ -3,6 +3,9 @@
 // binary too and must never need a display.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <string>
 
 #include "Application.h"
@@ -11,6 +14,10 @@
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The windows' journals go to a folder of this run, never the user's.
+  std::string state = (std::filesystem::temp_directory_path() / "ledger-state-XXXXXX").string();
+  if (::mkdtemp(state.data()) == nullptr) return 1;
+  ::setenv("XDG_STATE_HOME", state.c_str(), 1);
   LedgerApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   // A real dialog would wait for a user forever: a box that no test expects
@@ -22,5 +29,12 @@ int main(int argc, char** argv) {
     ADD_FAILURE() << "unexpected question: " << text;
     return Answer::Cancel;
   });
-  return RUN_ALL_TESTS();
+  SetChoiceHandler([](const Choice& choice) {
+    ADD_FAILURE() << "unexpected question: " << choice.Text;
+    return -1;
+  });
+  const int status = RUN_ALL_TESTS();
+  std::error_code ignored;
+  std::filesystem::remove_all(state, ignored);
+  return status;
 }
