@@ -3,6 +3,7 @@
 #include "BankCommands.h"
 #include "ColumnSortCommand.h"
 #include "CommandTable.h"
+#include "FilterCommand.h"
 #include "FindCommand.h"
 #include "OpenCommand.h"
 #include "PasteCommand.h"
@@ -16,10 +17,12 @@ void AddRegisterCommands(CommandTable& table, const RegisterContext& context) {
   table.Add(kFile, OpenCommand(context));
   table.Add(kFile, SaveAsCommand(context));
   table.Add(kFile, RecentFilesCommand(context));
+  table.Add(kFile, SaveShownCommand(context));
   table.Add(kSort, ColumnSortCommands(context));
   table.Add(kHistory, UndoRedoCommands(context));
   table.Add(kBanks, EditBankCommand(context));
   table.Add(kBanks, RemoveBanksCommand(context));
   table.Add(kBanks, PasteCommand(context));
   table.Add(kFind, FindCommands(context));
+  table.Add(kFilter, FilterCommands(context));
 }

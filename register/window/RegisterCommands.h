@@ -12,4 +12,5 @@ inline constexpr char kSort[] = "Сортировка";
 inline constexpr char kHistory[] = "История";
 inline constexpr char kBanks[] = "Банки";
 inline constexpr char kFind[] = "Поиск";
+inline constexpr char kFilter[] = "Фильтр";
 }  // namespace command_group

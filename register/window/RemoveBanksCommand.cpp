@@ -21,17 +21,18 @@ void RemoveChosenBanks(const RegisterContext& context) {
   if (!storage) return;
   // Every row with a selected cell, of those that show banks.
   const QRect selected = grid->Selection();
-  const PlaceRun banks = context.Rows->BanksInRows(selected.top(), selected.bottom());
-  if (banks.Count == 0) return;
-  if (!AskQuestion(RemoveQuestion(banks.Count).toStdString())) return;
+  std::vector<std::int32_t> banks = context.Rows->PlacesInRows(selected.top(), selected.bottom());
+  if (banks.empty()) return;
+  const auto count = static_cast<long long>(banks.size());
+  if (!AskQuestion(RemoveQuestion(count).toStdString())) return;
   HandleErrors([&] {
     const int col = grid->Col();
     const int row = std::max(selected.top(), BankGrid::kFirstRow);
-    context.History->Do(RemoveBankRunStep(*storage, banks.First, banks.Count),
+    context.History->Do(RemoveBanksStep(*storage, std::move(banks)),
                         QStringLiteral("Удаление банков…"));
     // The row where the first removed bank was, now the bank after them.
     grid->SetCurrentCell(col, row);
-    Announce(context.Window, QStringLiteral("Удалено банков: %1").arg(banks.Count));
+    Announce(context.Window, QStringLiteral("Удалено банков: %1").arg(count));
   });
 }
 
