@@ -206,6 +206,7 @@ std::vector<std::int32_t> MatchingPlaces(const BanksStorage& storage, const Bank
   const int shares = SharesFor(count, 1 << 16);
   std::vector<std::vector<std::int32_t>> found(static_cast<std::size_t>(shares));
   const bool prefetch = matcher.ReadsTexts();
+  ReportProgress(progress, 0, work.Total);
   RunShares(shares, work, progress, [&](int share) {
     const auto [first, last] = ShareOf(count, share, shares);
     std::vector<std::int32_t>& mine = found[static_cast<std::size_t>(share)];
@@ -217,6 +218,8 @@ std::vector<std::int32_t> MatchingPlaces(const BanksStorage& storage, const Bank
       }
     });
   });
+  // The last chance to stop before the result is made.
+  ReportProgress(progress, count, work.Total);
   std::vector<std::size_t> at(found.size() + 1, 0);
   for (std::size_t s = 0; s < found.size(); ++s) at[s + 1] = at[s] + found[s].size();
   std::vector<std::int32_t> places(at.back());
