@@ -93,7 +93,7 @@ void BankGrid::ShowHeader() {
   grid_->SetCells(0, kHeaderRow, "№");
   for (int field = 0; field < BankFilter::kFields; ++field) {
     std::string title(bank_fields::kTitles[field]);
-    if (view_->Filter().Condition(field)) title += " ⏷";
+    if (view_->Filter().Condition(field)) title += " ▾";
     grid_->SetCells(field + 1, kHeaderRow, title);
   }
 }

@@ -148,7 +148,7 @@ TEST_F(Filter, DialogAppliesTheBoxesSaysWhyAndResets) {
   Box(dialog, "Status")->setText("=частный");
   QTest::keyClick(Box(dialog, "Status"), Qt::Key_Return);
   EXPECT_EQ(Shown(), (S{"1 Кредит-банк", "3 Экспокредит", "5 Звезда"}));
-  EXPECT_EQ(Header(), (S{"№", "Название", "Адрес", "Статус ⏷", "Проценты", "Капитал"}));
+  EXPECT_EQ(Header(), (S{"№", "Название", "Адрес", "Статус ▾", "Проценты", "Капитал"}));
   EXPECT_EQ(Heard().back(), "Показано банков: 3 из 5");
   EXPECT_EQ(Line(dialog, "Result"), "Показано банков: 3 из 5");
 
@@ -167,8 +167,7 @@ TEST_F(Filter, DialogAppliesTheBoxesSaysWhyAndResets) {
   Press(dialog, "Apply");
   EXPECT_FALSE(dialog->findChild<QLabel*>("Refusal")->isVisible());
   EXPECT_EQ(Shown(), (S{"1 Кредит-банк", "3 Экспокредит"}));
-  EXPECT_EQ(Header(),
-            (S{"№", "Название", "Адрес", "Статус ⏷", "Проценты", "Капитал ⏷"}));
+  EXPECT_EQ(Header(), (S{"№", "Название", "Адрес", "Статус ▾", "Проценты", "Капитал ▾"}));
 
   // "Закрыть" keeps the filter; the dialog opens again with its boxes.
   Press(dialog, "Close");
@@ -236,8 +235,7 @@ TEST_F(Filter, ByValueAddsAConditionAndEndingShowsEveryBank) {
   Grid()->SetCurrentCell(4, 2);  // Звезда's percent, 1
   byValue->trigger();
   EXPECT_EQ(Shown(), (S{"5 Звезда"}));
-  EXPECT_EQ(Header(),
-            (S{"№", "Название", "Адрес ⏷", "Статус", "Проценты ⏷", "Капитал"}));
+  EXPECT_EQ(Header(), (S{"№", "Название", "Адрес ▾", "Статус", "Проценты ▾", "Капитал"}));
   EXPECT_EQ(OpenDialog()->findChild<QLineEdit*>("Address")->text(), "=Мира");
   Focus();
   end->trigger();
@@ -318,7 +316,7 @@ TEST_F(Filter, ChangeRemoveSortUndoAndRedoKeepTheFilter) {
   Grid()->SetCurrentCell(5, 1);
   Action("Сортировать по убыванию")->trigger();
   EXPECT_EQ(Shown(), (S{"1 Экспокредит", "3 Кредит-банк", "4 Звезда"}));
-  EXPECT_EQ(Header(), (S{"№", "Название", "Адрес", "Статус ⏷", "Проценты", "Капитал"}));
+  EXPECT_EQ(Header(), (S{"№", "Название", "Адрес", "Статус ▾", "Проценты", "Капитал"}));
   Action("Отменить: сортировка по капиталу, по убыванию")->trigger();
   EXPECT_EQ(Shown(), (S{"1 Кредит-банк", "3 Экспокредит", "5 Звезда"}));
 
