@@ -18,7 +18,7 @@ done
 locale -a | grep -qix 'ru_RU.utf8' || "${sudo[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
 cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DLEDGER_BENCH=ON >/dev/null
-cmake --build "$root/build-bench" --target ledger_bench ledger_book_bench ledger_paste_bench cores_bench \
+cmake --build "$root/build-bench" --target ledger_bench ledger_book_bench ledger_paste_bench cores_bench filter_bench \
   -j"$(nproc)"
 echo "machine: $(nproc) cores, $(free -h | awk '/^Mem:/ {print $2}') memory"
 QT_QPA_PLATFORM=offscreen "$root/build-bench/bench/ledger_bench" "$@"

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "BankFilter.h"
+#include "PageArray.h"
 #include "Progress.h"
 #include "SharedWork.h"
 #include "Storage.h"
@@ -149,9 +150,11 @@ struct NumberTest {
   bool Capital;
   bool Inside;
   std::int64_t Low, High;
+  // Without a branch: half the banks may pass, in no order.
   bool Passes(const BanksStorage::Entry& entry) const {
     const std::int64_t v = Capital ? entry.Capital : entry.Percent;
-    return (v >= Low && v <= High) == Inside;
+    const bool in = static_cast<std::uint64_t>(v - Low) <= static_cast<std::uint64_t>(High - Low);
+    return in == Inside;
   }
 };
 
@@ -173,6 +176,27 @@ class Matcher {
   }
 
   bool ReadsTexts() const { return !texts_.empty(); }
+
+  // The places of [start, stop) that pass, into `out`; how many.
+  std::size_t Block(std::int32_t start, std::int32_t stop, std::int32_t* out) const {
+    std::size_t n = 0;
+    if (texts_.empty()) {
+      for (std::int32_t i = start; i < stop; ++i) {
+        const BanksStorage::Entry& entry = storage_.EntryAt(i);
+        bool pass = true;
+        for (const NumberTest& test : numbers_) pass &= test.Passes(entry);
+        out[n] = i;
+        n += pass;
+      }
+      return n;
+    }
+    for (std::int32_t i = start; i < stop; ++i) {
+      // After a sort the banks' texts lie anywhere: asked for ahead.
+      storage_.Prefetch(i + 16);
+      if (Passes(i)) out[n++] = i;
+    }
+    return n;
+  }
 
   bool Passes(std::int32_t place) const {
     const BanksStorage::Entry& entry = storage_.EntryAt(place);
@@ -196,39 +220,39 @@ constexpr std::int64_t kBlock = 1 << 14;
 
 }  // namespace
 
-std::vector<std::int32_t> MatchingPlaces(const BanksStorage& storage, const BankFilter& filter,
-                                         Progress* progress) {
+PageArray<std::int32_t> MatchingPlaces(const BanksStorage& storage, const BankFilter& filter,
+                                       Progress* progress) {
   const std::int32_t count = storage.Count();
   const Matcher matcher(storage, filter);
   SharedWork work;
   // The places found, then copied once into the result.
   work.Total = std::int64_t{count} * 11 / 10;
   const int shares = SharesFor(count, 1 << 16);
-  std::vector<std::vector<std::int32_t>> found(static_cast<std::size_t>(shares));
-  const bool prefetch = matcher.ReadsTexts();
+  std::vector<PageArray<std::int32_t>> found(static_cast<std::size_t>(shares));
   ReportProgress(progress, 0, work.Total);
   RunShares(shares, work, progress, [&](int share) {
     const auto [first, last] = ShareOf(count, share, shares);
-    std::vector<std::int32_t>& mine = found[static_cast<std::size_t>(share)];
+    PageArray<std::int32_t>& mine = found[static_cast<std::size_t>(share)];
+    std::vector<std::int32_t> block(kBlock);
     InSharedBlocks(first, last, kBlock, work, [&](std::int64_t start, std::int64_t stop) {
-      for (auto i = static_cast<std::int32_t>(start); i < stop; ++i) {
-        // After a sort the banks' texts lie anywhere: asked for ahead.
-        if (prefetch) storage.Prefetch(i + 16);
-        if (matcher.Passes(i)) mine.push_back(i);
-      }
+      const std::size_t n = matcher.Block(static_cast<std::int32_t>(start),
+                                          static_cast<std::int32_t>(stop), block.data());
+      if (n) std::memcpy(mine.extend(n), block.data(), n * sizeof(std::int32_t));
     });
   });
   // The last chance to stop before the result is made.
   ReportProgress(progress, count, work.Total);
   std::vector<std::size_t> at(found.size() + 1, 0);
   for (std::size_t s = 0; s < found.size(); ++s) at[s + 1] = at[s] + found[s].size();
-  std::vector<std::int32_t> places(at.back());
+  PageArray<std::int32_t> places;
+  places.reserve(at.back());
+  places.extend(at.back());
   work.Done = count;
   RunShares(shares, work, progress, [&](int share) {
     const auto s = static_cast<std::size_t>(share);
-    std::copy(found[s].begin(), found[s].end(),
-              places.begin() + static_cast<std::ptrdiff_t>(at[s]));
-    std::vector<std::int32_t>().swap(found[s]);
+    if (!found[s].empty())
+      std::memcpy(places.data() + at[s], found[s].data(), found[s].size() * sizeof(std::int32_t));
+    found[s].clear();
     work.Add(std::int64_t{count} / 10 / shares);
   });
   return places;

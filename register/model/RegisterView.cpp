@@ -1,6 +1,7 @@
 #include "RegisterView.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "FilterMatch.h"
 #include "Progress.h"
@@ -11,7 +12,7 @@ std::int32_t RegisterView::Live() const { return storage_ ? storage_->Count() : 
 void RegisterView::ShowAll() {
   kind_ = Kind::All;
   filter_ = BankFilter();
-  std::vector<std::int32_t>().swap(places_);
+  places_.clear();
 }
 
 void RegisterView::ShowFirst() {
@@ -21,7 +22,7 @@ void RegisterView::ShowFirst() {
 
 void RegisterView::ShowFiltered(const BankFilter& filter, Progress* progress) {
   if (filter.Empty() || !storage_) return ShowAll();
-  std::vector<std::int32_t> places = MatchingPlaces(*storage_, filter, progress);
+  PageArray<std::int32_t> places = MatchingPlaces(*storage_, filter, progress);
   filter_ = filter;
   places_ = std::move(places);
   kind_ = Kind::Filtered;
@@ -47,9 +48,10 @@ std::optional<std::int32_t> RegisterView::BankAt(std::int64_t row) const {
 
 std::optional<std::int32_t> RegisterView::RowOf(std::int32_t place) const {
   if (kind_ == Kind::Filtered) {
-    const auto at = std::lower_bound(places_.begin(), places_.end(), place);
-    if (at == places_.end() || *at != place) return std::nullopt;
-    return static_cast<std::int32_t>(at - places_.begin());
+    const std::int32_t* end = places_.data() + places_.size();
+    const std::int32_t* at = std::lower_bound(places_.data(), end, place);
+    if (at == end || *at != place) return std::nullopt;
+    return static_cast<std::int32_t>(at - places_.data());
   }
   if (place < 0 || place >= Banks()) return std::nullopt;
   return place;
@@ -83,11 +85,18 @@ void RegisterView::Apply(const RegisterChange& change, Progress* progress) {
   // places before it.
   std::size_t out = 0;
   auto removed = change.Places.begin();
-  for (const std::int32_t place : places_) {
+  for (std::size_t k = 0; k < places_.size(); ++k) {
+    const std::int32_t place = places_[k];
     while (removed != change.Places.end() && *removed < place) ++removed;
     if (removed != change.Places.end() && *removed == place) continue;
     places_[out++] = place - static_cast<std::int32_t>(removed - change.Places.begin());
   }
-  places_.resize(out);
-  places_.shrink_to_fit();
+  places_.truncate(out);
+  // Many gone: the memory follows, so that the view keeps 4 bytes a bank.
+  if (out < places_.capacity() / 2) {
+    PageArray<std::int32_t> fewer;
+    fewer.reserve(out);
+    if (out) std::memcpy(fewer.extend(out), places_.data(), out * sizeof(std::int32_t));
+    places_ = std::move(fewer);
+  }
 }

@@ -6,7 +6,8 @@
 // r + 1, below the header.
 #include <cstdint>
 #include <optional>
-#include <vector>
+
+#include "PageArray.h"
 
 #include "BankFilter.h"
 #include "RegisterChange.h"
@@ -36,6 +37,8 @@ class RegisterView {
   void ShowFiltered(const BankFilter& filter, Progress* progress = nullptr);
   // The filter that holds; empty unless Filtered.
   const BankFilter& Filter() const { return filter_; }
+  // The memory the view keeps: its places, 4 bytes a shown bank.
+  std::size_t Bytes() const { return places_.capacity() * sizeof(std::int32_t); }
   // Filtered: the places shown, ascending; null for the other kinds.
   const std::int32_t* Places() const { return kind_ == Kind::Filtered ? places_.data() : nullptr; }
 
@@ -77,5 +80,5 @@ class RegisterView {
   Kind kind_ = Kind::All;
   BankFilter filter_;
   // Filtered: the places shown, ascending; 4 bytes a shown bank.
-  std::vector<std::int32_t> places_;
+  PageArray<std::int32_t> places_;
 };

@@ -110,11 +110,15 @@ BanksStorage Banks() {
   return storage;
 }
 
+std::vector<std::int32_t> Places(const PageArray<std::int32_t>& places) {
+  return std::vector<std::int32_t>(places.data(), places.data() + places.size());
+}
+
 std::vector<std::int32_t> Matching(const BanksStorage& storage,
                                    const std::array<std::string, 5>& boxes) {
   BankFilter filter;
   EXPECT_TRUE(filter.SetBoxes(boxes));
-  std::vector<std::int32_t> places = MatchingPlaces(storage, filter);
+  const std::vector<std::int32_t> places = Places(MatchingPlaces(storage, filter));
   // One bank at a time says the same.
   std::vector<std::int32_t> one;
   for (std::int32_t i = 0; i < storage.Count(); ++i)
@@ -207,7 +211,7 @@ TEST(FilterMatch, SamePlacesOnOneTwoAndAllCores) {
   ASSERT_GT(expected.size(), 1000u);
   for (const unsigned cores : {1u, 2u, TaskCrew::CoreCount()}) {
     TaskCrew::CoresSetTo set(cores);
-    EXPECT_EQ(MatchingPlaces(storage, filter), expected) << cores << " cores";
+    EXPECT_EQ(Places(MatchingPlaces(storage, filter)), expected) << cores << " cores";
   }
 }
 
