@@ -220,8 +220,8 @@ constexpr std::int64_t kBlock = 1 << 14;
 
 }  // namespace
 
-PageArray<std::int32_t> MatchingPlaces(const BanksStorage& storage, const BankFilter& filter,
-                                       Progress* progress) {
+PlaceList MatchingPlaces(const BanksStorage& storage, const BankFilter& filter,
+                         Progress* progress) {
   const std::int32_t count = storage.Count();
   const Matcher matcher(storage, filter);
   SharedWork work;
@@ -244,9 +244,7 @@ PageArray<std::int32_t> MatchingPlaces(const BanksStorage& storage, const BankFi
   ReportProgress(progress, count, work.Total);
   std::vector<std::size_t> at(found.size() + 1, 0);
   for (std::size_t s = 0; s < found.size(); ++s) at[s + 1] = at[s] + found[s].size();
-  PageArray<std::int32_t> places;
-  places.reserve(at.back());
-  places.extend(at.back());
+  PlaceList places(at.back());
   work.Done = count;
   RunShares(shares, work, progress, [&](int share) {
     const auto s = static_cast<std::size_t>(share);

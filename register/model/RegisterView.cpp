@@ -12,7 +12,7 @@ std::int32_t RegisterView::Live() const { return storage_ ? storage_->Count() : 
 void RegisterView::ShowAll() {
   kind_ = Kind::All;
   filter_ = BankFilter();
-  places_.clear();
+  places_ = PlaceList();
 }
 
 void RegisterView::ShowFirst() {
@@ -22,7 +22,7 @@ void RegisterView::ShowFirst() {
 
 void RegisterView::ShowFiltered(const BankFilter& filter, Progress* progress) {
   if (filter.Empty() || !storage_) return ShowAll();
-  PageArray<std::int32_t> places = MatchingPlaces(*storage_, filter, progress);
+  PlaceList places = MatchingPlaces(*storage_, filter, progress);
   filter_ = filter;
   places_ = std::move(places);
   kind_ = Kind::Filtered;
@@ -91,12 +91,5 @@ void RegisterView::Apply(const RegisterChange& change, Progress* progress) {
     if (removed != change.Places.end() && *removed == place) continue;
     places_[out++] = place - static_cast<std::int32_t>(removed - change.Places.begin());
   }
-  places_.truncate(out);
-  // Many gone: the memory follows, so that the view keeps 4 bytes a bank.
-  if (out < places_.capacity() / 2) {
-    PageArray<std::int32_t> fewer;
-    fewer.reserve(out);
-    if (out) std::memcpy(fewer.extend(out), places_.data(), out * sizeof(std::int32_t));
-    places_ = std::move(fewer);
-  }
+  places_.Truncate(out);
 }

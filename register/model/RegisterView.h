@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "PageArray.h"
+#include "PlaceList.h"
 
 #include "BankFilter.h"
 #include "RegisterChange.h"
@@ -38,7 +38,7 @@ class RegisterView {
   // The filter that holds; empty unless Filtered.
   const BankFilter& Filter() const { return filter_; }
   // The memory the view keeps: its places, 4 bytes a shown bank.
-  std::size_t Bytes() const { return places_.capacity() * sizeof(std::int32_t); }
+  std::size_t Bytes() const { return places_.Bytes(); }
   // Filtered: the places shown, ascending; null for the other kinds.
   const std::int32_t* Places() const { return kind_ == Kind::Filtered ? places_.data() : nullptr; }
 
@@ -80,5 +80,5 @@ class RegisterView {
   Kind kind_ = Kind::All;
   BankFilter filter_;
   // Filtered: the places shown, ascending; 4 bytes a shown bank.
-  PageArray<std::int32_t> places_;
+  PlaceList places_;
 };

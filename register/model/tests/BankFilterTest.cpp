@@ -110,7 +110,7 @@ BanksStorage Banks() {
   return storage;
 }
 
-std::vector<std::int32_t> Places(const PageArray<std::int32_t>& places) {
+std::vector<std::int32_t> Places(const PlaceList& places) {
   return std::vector<std::int32_t>(places.data(), places.data() + places.size());
 }
 
