@@ -106,6 +106,11 @@ void MeasureFilter(TForm1& form, StringGrid& grid, TurnWatch& watch) {
   run("", "", ">100000000", "Фильтр_капитал");
   run("ок", "=частный", ">100000000", "Фильтр_все_три");
   filter->hide();
+  // A dialog shares its window's activation: the keys to come go where the
+  // application's active window is.
+  form.activateWindow();
+  for (int wait = 0; QApplication::activeWindow() != &form && wait < 200; ++wait) QTest::qWait(10);
+  grid.setFocus();
   grid.SetCurrentCell(5, 1);
   Print("Сортировка_под_фильтром",
         watch.Measure([&] { GridAction(grid, "Сортировать по убыванию")->trigger(); }));
