@@ -2,6 +2,7 @@
 // "Снять фильтр", every command on the banks shown, the designed commands
 // ending it, and "Сохранить показанные…".
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -138,7 +139,12 @@ TEST_F(Filter, DialogAppliesTheBoxesSaysWhyAndResets) {
     auto* label = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), titles[row]);
-    EXPECT_EQ(label->buddy(), form->itemAt(row, QFormLayout::FieldRole)->widget());
+    QWidget* box = form->itemAt(row, QFormLayout::FieldRole)->widget();
+    EXPECT_EQ(label->buddy(), box);
+    // What a screen reader says of the box: its column's title.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), titles[row]);
   }
   EXPECT_TRUE(dialog->findChild<QPushButton*>("Apply")->isDefault());
   EXPECT_EQ(QApplication::focusWidget(), Box(dialog, "Name"))
