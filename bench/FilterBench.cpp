@@ -144,8 +144,8 @@ int main(int argc, char** argv) {
       // first match.
       const std::string counted = " > '" + (dir / "grep-count").string() + "'";
       std::map<std::string, double> grep;
-      grep["ms grep_status"] = ShellMs(
-          pins[side] + "env LC_ALL=ru_RU.UTF-8 grep -c ',Санируемый,' " + quoted + " > /dev/null");
+      grep["ms grep_status"] =
+          ShellMs(pins[side] + "env LC_ALL=ru_RU.UTF-8 grep -c ',Санируемый,' " + quoted + counted);
       grep["ms grep_name"] =
           ShellMs(pins[side] + "env LC_ALL=ru_RU.UTF-8 grep -c -i '^[^,]*ок' " + quoted + counted);
       keep(side, grep);
