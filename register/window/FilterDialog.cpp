@@ -39,17 +39,23 @@ void FilterDialog::SetBoxes(const Boxes& boxes) {
 }
 
 void FilterDialog::SetRefusal(int field, const QString& line) {
-  for (int f = 0; f < 5; ++f) {
-    QLineEdit* box = Box(f);
-    const bool marked = f == field;
-    // A red frame for the eye, the reason for a screen reader.
-    box->setStyleSheet(marked ? QStringLiteral("QLineEdit { border: 2px solid #c00000; }")
-                              : QString());
-    box->setAccessibleDescription(marked ? line : QString());
+  // Only what changes is touched: a screen reader hears every change of a
+  // name or a description, shown or not.
+  if (field != marked_ || line != ui->Refusal->text()) {
+    for (const int f : {marked_, field}) {
+      if (f < 0) continue;
+      QLineEdit* box = Box(f);
+      const bool marked = f == field;
+      // A red frame for the eye, the reason for a screen reader.
+      box->setStyleSheet(marked ? QStringLiteral("QLineEdit { border: 2px solid #c00000; }")
+                                : QString());
+      box->setAccessibleDescription(marked ? line : QString());
+    }
+    marked_ = field;
+    ui->Refusal->setText(line);
+    ui->Refusal->setAccessibleName(line.isEmpty() ? QStringLiteral("Ошибка в условии") : line);
+    ui->Refusal->setVisible(!line.isEmpty());
   }
-  ui->Refusal->setText(line);
-  ui->Refusal->setAccessibleName(line.isEmpty() ? QStringLiteral("Ошибка в условии") : line);
-  ui->Refusal->setVisible(!line.isEmpty());
   if (field >= 0) {
     Box(field)->setFocus();
     Box(field)->selectAll();

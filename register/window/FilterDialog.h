@@ -36,4 +36,5 @@ class FilterDialog : public QDialog {
   QLineEdit* Box(int field) const;
 
   std::unique_ptr<Ui::FilterDialog> ui;
+  int marked_ = -1;  // the box marked, -1: none
 };
