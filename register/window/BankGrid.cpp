@@ -98,10 +98,10 @@ void BankGrid::ShowHeader() {
   }
 }
 
-bool BankGrid::ShowFiltered(const BankFilter& filter) {
+bool BankGrid::ShowFiltered(const BankFilter& filter, QWidget* from) {
   if (!storage_) return false;
   try {
-    ProgressDialog progress(grid_->window(), "Отбор банков…");
+    ProgressDialog progress(from ? from : grid_->window(), "Отбор банков…");
     view_->ShowFiltered(filter, &progress);
   } catch (const Cancelled&) {
     return false;

@@ -13,6 +13,7 @@
 #include "RegisterView.h"
 
 class BanksStorage;
+class QWidget;
 class StringGrid;
 
 // Banks at the places First .. First + Count - 1.
@@ -53,9 +54,9 @@ class BankGrid {
   // Called after each Show: which banks are shown, and how, may have
   // changed.
   void SetShownListener(std::function<void()> listener) { shown_ = std::move(listener); }
-  // The banks that meet `filter`, under a progress dialog; false when
-  // "Отмена" left the view as it was.
-  bool ShowFiltered(const BankFilter& filter);
+  // The banks that meet `filter`, under a progress dialog over `from` (the
+  // grid's window when null); false when "Отмена" left the view as it was.
+  bool ShowFiltered(const BankFilter& filter, QWidget* from = nullptr);
   // After a change of the register: the view brought up to date (a filter
   // applied again under a progress dialog, "Отмена" ending it), then the
   // rows that changed redrawn.

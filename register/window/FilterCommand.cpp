@@ -70,7 +70,10 @@ class Filterer : public QObject {
         return;
       }
       if (dialog_) dialog_->SetRefusal(-1, QString());
-      if (!context_.Rows->ShowFiltered(filter)) return;  // "Отмена": the view as it was
+      // Over the dialog when it is open, which then takes no second
+      // "Применить" while the first runs.
+      QWidget* from = dialog_ && dialog_->isVisible() ? static_cast<QWidget*>(dialog_) : nullptr;
+      if (!context_.Rows->ShowFiltered(filter, from)) return;  // "Отмена": the view as it was
       const RegisterView& view = context_.Rows->View();
       const QString result = QString::fromStdString(ShownBanksText(view.Banks(), view.Live()));
       if (dialog_) dialog_->SetResult(result);
