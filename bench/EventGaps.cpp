@@ -88,6 +88,36 @@ void MeasureEdits(TForm1& form, StringGrid& grid, TurnWatch& watch) {
   GridAction(grid, "Отменить")->trigger();
 }
 
+// The filter through its dialog: each kind of condition, a column sort that
+// filters again in the new order, and "Снять фильтр".
+void MeasureFilter(TForm1& form, StringGrid& grid, TurnWatch& watch) {
+  GridAction(grid, "Фильтр…")->trigger();
+  auto* filter = form.findChild<QDialog*>("FilterDialog");
+  auto* apply = filter->findChild<QPushButton*>("Apply");
+  const auto run = [&](const char* name, const char* status, const char* capital,
+                       const char* label) {
+    filter->findChild<QLineEdit*>("Name")->setText(QString::fromUtf8(name));
+    filter->findChild<QLineEdit*>("Status")->setText(QString::fromUtf8(status));
+    filter->findChild<QLineEdit*>("Capital")->setText(QString::fromUtf8(capital));
+    Print(label, watch.Measure([&] { apply->click(); }));
+  };
+  run("ок", "", "", "Фильтр_название");
+  run("", "=частный", "", "Фильтр_статус");
+  run("", "", ">100000000", "Фильтр_капитал");
+  run("ок", "=частный", ">100000000", "Фильтр_все_три");
+  filter->hide();
+  // A dialog shares its window's activation: the keys to come go where the
+  // application's active window is.
+  form.activateWindow();
+  for (int wait = 0; QApplication::activeWindow() != &form && wait < 200; ++wait) QTest::qWait(10);
+  grid.setFocus();
+  grid.SetCurrentCell(5, 1);
+  Print("Сортировка_под_фильтром",
+        watch.Measure([&] { GridAction(grid, "Сортировать по убыванию")->trigger(); }));
+  GridAction(grid, "Отменить")->trigger();
+  Print("Снять_фильтр", watch.Measure([&] { GridAction(grid, "Снять фильтр")->trigger(); }));
+}
+
 }  // namespace
 
 int RunEventGaps(const char* file, std::int32_t banks) {
@@ -136,6 +166,7 @@ int RunEventGaps(const char* file, std::int32_t banks) {
   click("Button7", "Удалить_банкротов");
   click("Button8", "Вывести_все_банки");
   MeasureEdits(form, *grid, watch);
+  MeasureFilter(form, *grid, watch);
   // The progress dialogs took the activation with them.
   form.activateWindow();
   if (!QTest::qWaitForWindowActive(&form)) std::fprintf(stderr, "window not active\n");
@@ -178,12 +209,30 @@ void PrintEventGaps(const std::map<std::string, double>& figures, const char* wh
     return it == figures.end() ? -1.0 : it->second;
   };
   bool met = true;
-  for (const char* command :
-       {"Создать", "Загрузить", "Отсортировать_по_капиталу", "Название_заголовок",
-        "Наибольший_процент", "Добавить_запись", "Удалить_банкротов", "Вывести_все_банки",
-        "Найти_нет", "Найти_нет_с_регистром", "Найти_на_первом_экране", "Изменить_банк",
-        "Удалить_банки", "Отменить", "Повторить", "Копировать", "Сохранить_как",
-        "Загрузить_сохранённый"}) {
+  for (const char* command : {"Создать",
+                              "Загрузить",
+                              "Отсортировать_по_капиталу",
+                              "Название_заголовок",
+                              "Наибольший_процент",
+                              "Добавить_запись",
+                              "Удалить_банкротов",
+                              "Вывести_все_банки",
+                              "Найти_нет",
+                              "Найти_нет_с_регистром",
+                              "Найти_на_первом_экране",
+                              "Изменить_банк",
+                              "Удалить_банки",
+                              "Отменить",
+                              "Повторить",
+                              "Фильтр_название",
+                              "Фильтр_статус",
+                              "Фильтр_капитал",
+                              "Фильтр_все_три",
+                              "Сортировка_под_фильтром",
+                              "Снять_фильтр",
+                              "Копировать",
+                              "Сохранить_как",
+                              "Загрузить_сохранённый"}) {
     const double ms = get(std::string("ms ") + command), gap = get(std::string("gap ") + command),
                  dialog = get(std::string("dialog ") + command);
     met = met && gap >= 0 && gap <= 100 && (ms < 600 || (dialog >= 0 && dialog <= 600));

@@ -16,7 +16,7 @@ sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEDGER_FUZZ=ON -DLEDGER_WINDOWS=ON \
   -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" >/dev/null
-targets=(fuzz_loader fuzz_parse_integer fuzz_row_text fuzz_bank_csv fuzz_xlsx fuzz_ods fuzz_paste fuzz_cell_xml fuzz_journal)
+targets=(fuzz_loader fuzz_parse_integer fuzz_row_text fuzz_bank_csv fuzz_xlsx fuzz_ods fuzz_paste fuzz_cell_xml fuzz_journal fuzz_filter)
 cmake --build "$build" --target "${targets[@]}" -j"$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen

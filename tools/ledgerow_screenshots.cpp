@@ -8,8 +8,11 @@
 // loaded window under a dark desktop palette with three rows selected,
 // ledgerow-work.png the work layout with a million banks, a column widened
 // and a block selected.
+// ledgerow-filter.png the banks of a capital over 50 000 whose status holds
+// «ЧАСТ», with the "Фильтр" dialog.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -140,6 +143,37 @@ int main(int argc, char** argv) {
     QTest::mouseClick(sortedGrid->viewport(), Qt::LeftButton, {},
                       sortedGrid->CellRect(1, 0).center());
     if (!Save(sorted, output.filePath("ledgerow-sorted.png"))) return 1;
+  }
+
+  // The filter: its dialog drawn onto the window where it stands.
+  {
+    TForm1 filtered;
+    filtered.show();
+    filtered.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&filtered)) return 1;
+    CreateAndLoad(filtered);
+    QTest::keyClick(&filtered, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    auto* dialog = filtered.findChild<QDialog*>("FilterDialog");
+    if (!dialog) {
+      std::fprintf(stderr, "no filter dialog\n");
+      return 1;
+    }
+    dialog->findChild<QLineEdit*>("Status")->setText("ЧАСТ");
+    dialog->findChild<QLineEdit*>("Capital")->setText(">50 000");
+    QTest::mouseClick(dialog->findChild<QPushButton*>("Apply"), Qt::LeftButton);
+    dialog->move(filtered.mapToGlobal(QPoint(250, 110)));
+    QApplication::processEvents();
+    QPixmap picture = filtered.grab();
+    {
+      QPainter painter(&picture);
+      painter.drawPixmap(dialog->mapToGlobal(QPoint(0, 0)) - filtered.mapToGlobal(QPoint(0, 0)),
+                         dialog->grab());
+    }
+    const QString filterFile = output.filePath("ledgerow-filter.png");
+    if (!picture.save(filterFile)) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(filterFile));
+      return 1;
+    }
   }
 
   // A popup menu is a window of its own: it is drawn onto the window's

@@ -27,9 +27,11 @@ struct CellFound {
   bool Wrapped = false;  // went on from the other end to find it
 };
 
-// Searches the first `banks` live banks from the cell after `from` (before
-// it, going up), ending with `from` itself. Letters match whatever their
-// case unless MatchCase, Cyrillic included. With a progress, Cancelled may
-// be thrown.
+// Searches the banks of the first `banks` rows from the cell after `from`
+// (before it, going up), ending with `from` itself. Row r shows the bank at
+// places[r], or at place r without places; BankCell::Bank counts rows.
+// Letters match whatever their case unless MatchCase, Cyrillic included.
+// With a progress, Cancelled may be thrown.
 CellFound FindCell(const BanksStorage& storage, std::int32_t banks, const CellSearch& search,
-                   BankCell from, bool down, Progress* progress = nullptr);
+                   BankCell from, bool down, Progress* progress = nullptr,
+                   const std::int32_t* places = nullptr);

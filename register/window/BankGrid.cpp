@@ -4,8 +4,10 @@
 #include <new>
 #include <string>
 
+#include "BankFields.h"
 #include "GridRowStore.h"
 #include "Numbers.h"
+#include "ProgressDialog.h"
 #include "Storage.h"
 #include "StringGrid.h"
 
@@ -64,11 +66,21 @@ std::optional<int> BankGrid::RowOfBank(std::int32_t place) const {
   return *row + kFirstRow;
 }
 
-std::int32_t BankGrid::SearchPlace(int row) const {
-  return BankInRow(row).value_or(row - kFirstRow);
+std::int32_t BankGrid::SearchPlace(int row) const { return row - kFirstRow; }
+
+std::vector<std::int32_t> BankGrid::PlacesInRows(int top, int bottom) const {
+  const int first = std::max(top, kFirstRow);
+  const int last = std::min<std::int64_t>(
+      {bottom, grid_->RowCount() - 1, std::int64_t{view_->Banks()} - 1 + kFirstRow});
+  std::vector<std::int32_t> places;
+  if (first > last) return places;
+  places.reserve(static_cast<std::size_t>(last - first + 1));
+  for (int row = first; row <= last; ++row) places.push_back(*view_->BankAt(row - kFirstRow));
+  return places;
 }
 
 PlaceRun BankGrid::BanksInRows(int top, int bottom) const {
+  if (!view_->InOrder()) return {};
   const int first = std::max(top, kFirstRow);
   const int last = std::min<std::int64_t>(
       {bottom, grid_->RowCount() - 1, std::int64_t{view_->Banks()} - 1 + kFirstRow});
@@ -77,9 +89,37 @@ PlaceRun BankGrid::BanksInRows(int top, int bottom) const {
   return PlaceRun{*view_->BankAt(first - kFirstRow), last - first + 1};
 }
 
+void BankGrid::ShowHeader() {
+  grid_->SetCells(0, kHeaderRow, "№");
+  for (int field = 0; field < BankFilter::kFields; ++field) {
+    std::string title(bank_fields::kTitles[field]);
+    if (view_->Filter().Condition(field)) title += " ▾";
+    grid_->SetCells(field + 1, kHeaderRow, title);
+  }
+}
+
+bool BankGrid::ShowFiltered(const BankFilter& filter, QWidget* from) {
+  if (!storage_) return false;
+  try {
+    ProgressDialog progress(from ? from : grid_->window(), "Отбор банков…");
+    view_->ShowFiltered(filter, &progress);
+  } catch (const Cancelled&) {
+    return false;
+  }
+  Show();
+  return true;
+}
+
 void BankGrid::Show() {
   if (!storage_) return;
-  if (view_->Shown() == RegisterView::Kind::First) {
+  ShowRows();
+  if (shown_) shown_();
+}
+
+void BankGrid::ShowRows() {
+  ShowHeader();
+  if (view_->Shown() == RegisterView::Kind::First ||
+      (view_->Shown() == RegisterView::Kind::Filtered && view_->Rows() == 0)) {
     grid_->SetRowCount(kFirstRow + 1);
     if (const std::optional<std::int32_t> place = view_->BankAt(0)) {
       std::string text;
@@ -99,7 +139,16 @@ void BankGrid::Show() {
 
 void BankGrid::Apply(const RegisterChange& change) {
   const RegisterView::Kind before = view_->Shown();
-  view_->Apply(change);
+  if (view_->FiltersAgain(change)) {
+    try {
+      ProgressDialog progress(grid_->window(), "Отбор банков…");
+      view_->Apply(change, &progress);
+    } catch (const Cancelled&) {
+      // The view shows every bank now.
+    }
+  } else {
+    view_->Apply(change);
+  }
   if (change.What == RegisterChange::Kind::Changed && !change.Replayed &&
       view_->Shown() == before) {
     // One bank in place: its row alone, if the view shows it.

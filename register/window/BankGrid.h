@@ -4,13 +4,16 @@
 // data row r is the grid's row r + 1. Every command that goes from rows to
 // banks or back asks here.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "RegisterChange.h"
 #include "RegisterView.h"
 
 class BanksStorage;
+class QWidget;
 class StringGrid;
 
 // Banks at the places First .. First + Count - 1.
@@ -32,19 +35,30 @@ class BankGrid {
   std::optional<std::int32_t> BankInRow(int row) const;
   // The grid row that shows a bank, none when the view leaves it out.
   std::optional<int> RowOfBank(std::int32_t place) const;
-  // The banks of grid rows top .. bottom that show banks.
+  // The banks of grid rows top .. bottom that show banks, while the view
+  // is in order (InOrder); PlacesInRows in any view.
   PlaceRun BanksInRows(int top, int bottom) const;
+  std::vector<std::int32_t> PlacesInRows(int top, int bottom) const;
   // The banks the grid shows, in its order from its first data row: the
-  // places 0 .. ShownBanks() - 1 while the view is in order.
+  // places 0 .. ShownBanks() - 1 while the view is in order, else
+  // ShownPlaces()[0 .. ShownBanks() - 1].
   std::int32_t ShownBanks() const { return view_->Banks(); }
-  // Where a search from a grid row goes on: its bank's place, or for a row
-  // that shows none (the header, an empty row) the place the view would
-  // give that row.
+  const std::int32_t* ShownPlaces() const { return view_->Places(); }
+  // The data row a search from a grid row goes on from (the header: -1).
   std::int32_t SearchPlace(int row) const;
 
-  // Redraws every row from the view.
+  // Redraws every row from the view, and the header: each filtered
+  // column's title marked.
   void Show();
-  // After a change of the register: the view brought up to date, then the
+  void ShowHeader();
+  // Called after each Show: which banks are shown, and how, may have
+  // changed.
+  void SetShownListener(std::function<void()> listener) { shown_ = std::move(listener); }
+  // The banks that meet `filter`, under a progress dialog over `from` (the
+  // grid's window when null); false when "Отмена" left the view as it was.
+  bool ShowFiltered(const BankFilter& filter, QWidget* from = nullptr);
+  // After a change of the register: the view brought up to date (a filter
+  // applied again under a progress dialog, "Отмена" ending it), then the
   // rows that changed redrawn.
   void Apply(const RegisterChange& change);
 
@@ -57,8 +71,11 @@ class BankGrid {
   static void SetDataRows(StringGrid& grid, std::int64_t n);
 
  private:
+  void ShowRows();
+
   StringGrid* grid_;
   std::shared_ptr<const BanksStorage> storage_;
   // Shared with the grid's row source, which reads it as it draws.
   std::shared_ptr<RegisterView> view_;
+  std::function<void()> shown_;
 };

@@ -109,6 +109,10 @@ TForm1::TForm1(QWidget* parent)
   // What the commands look at: the register, its history, the current cell
   // and whether the grid is enabled.
   connect(history_, &RegisterHistory::Updated, commands_, &CommandTable::Refresh);
+  rows_->SetShownListener([this] {
+    commands_->Refresh();
+    statusBar_->Refresh();
+  });
   connect(ui->StringGrid1, &StringGrid::CurrentCellChanged, commands_, &CommandTable::Refresh);
   commands_->Refresh();
 
@@ -120,11 +124,7 @@ TForm1::TForm1(QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
-  HandleErrors([&] {
-    ui->StringGrid1->SetCells(0, 0, "№");
-    for (int field = 0; field < 5; ++field)
-      ui->StringGrid1->SetCells(field + 1, 0, bank_fields::kTitles[field]);
-  });
+  HandleErrors([&] { rows_->ShowHeader(); });
 }
 
 void TForm1::RegisterChanged(const RegisterChange& change) {

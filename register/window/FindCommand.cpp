@@ -53,22 +53,23 @@ class Finder : public QObject {
     const BankGrid& rows = *context_.Rows;
     StringGrid* grid = context_.Grid;
     HandleErrors([&] {
-      // The search goes on from the current cell; the № column counts as
-      // before the first field.
+      // The search goes on from the current cell, among the banks shown;
+      // the № column counts as before the first field.
       const BankCell from{rows.SearchPlace(grid->Row()), grid->Col() - 1};
       CellFound found;
       {
         ProgressDialog progress(
             dialog_ && dialog_->isVisible() ? static_cast<QWidget*>(dialog_) : context_.Window,
             QStringLiteral("Поиск…"));
-        found = FindCell(*storage, rows.ShownBanks(), search, from, down, &progress);
+        found = FindCell(*storage, rows.ShownBanks(), search, from, down, &progress,
+                         rows.ShownPlaces());
       }
       if (!found.Hit) {
         if (dialog_) dialog_->SetResult(QString());
         ShowMessageBox("Не удаётся найти \"" + search.Text + "\"", MessageKind::Information);
         return;
       }
-      const int row = rows.RowOfBank(found.Hit->Bank).value_or(BankGrid::kFirstRow);
+      const int row = found.Hit->Bank + BankGrid::kFirstRow;
       grid->SetCurrentCell(found.Hit->Field + 1, row);
       // The hit is in view now; the dialog is not to cover it.
       if (dialog_ && dialog_->isVisible()) {

@@ -4,6 +4,7 @@
 #include "BankCommands.h"
 #include "ColumnSortCommand.h"
 #include "CommandTable.h"
+#include "FilterCommand.h"
 #include "FindCommand.h"
 #include "OpenCommand.h"
 #include "PasteCommand.h"
@@ -19,6 +20,7 @@ void AddRegisterCommands(CommandTable& table, const RegisterContext& context) {
   table.Add(kFile, OpenCommand(context));
   table.Add(kFile, SaveCommand(context));
   table.Add(kFile, SaveAsCommand(context));
+  table.Add(kFile, SaveShownCommand(context));
   table.Add(kFile, RecentFilesCommand(context));
   table.Add(kSort, ColumnSortCommands(context));
   table.Add(kHistory, UndoRedoCommands(context));
@@ -26,6 +28,7 @@ void AddRegisterCommands(CommandTable& table, const RegisterContext& context) {
   table.Add(kBanks, RemoveBanksCommand(context));
   table.Add(kBanks, PasteCommand(context));
   table.Add(kFind, FindCommands(context));
+  table.Add(kFilter, FilterCommands(context));
   table.Add(kView, WorkLayoutCommand(context));
   table.Add(kHelp, AboutCommand(context));
 }

@@ -14,4 +14,5 @@ inline constexpr char kBanks[] = "Банки";
 inline constexpr char kFind[] = "Поиск";
 inline constexpr char kView[] = "Вид";
 inline constexpr char kHelp[] = "Справка";
+inline constexpr char kFilter[] = "Фильтр";
 }  // namespace command_group

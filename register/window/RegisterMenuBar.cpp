@@ -22,8 +22,7 @@ const std::vector<MenuOfGroups>& Menus() {
   static const std::vector<MenuOfGroups> menus = {
       {"&Файл", {kFile}},
       {"&Правка", {kHistory, kBanks, kFind}},
-      // The filter's group joins the view's, after kView.
-      {"&Вид", {kSort, kView}},
+      {"&Вид", {kSort, kFilter, kView}},
       {"&Справка", {kHelp}},
   };
   return menus;

@@ -1,6 +1,8 @@
 #include "RegisterStatusBar.h"
 
 #include <QLabel>
+#include <algorithm>
+#include <span>
 #include <utility>
 
 #include "BankGrid.h"
@@ -80,6 +82,12 @@ void RegisterStatusBar::RefreshSelection() {
   SelectionTotals totals;
   if (rows_->View().InOrder()) {
     totals = TotalsOf(*storage, rows_->BanksInRows(selected_.top(), selected_.bottom()));
+  } else if (const std::int32_t* places = rows_->ShownPlaces()) {
+    const int first = std::max(selected_.top() - BankGrid::kFirstRow, 0);
+    const int stop = std::min(selected_.bottom() - BankGrid::kFirstRow + 1, rows_->ShownBanks());
+    if (stop > first)
+      totals = TotalsOf(*storage, std::span<const std::int32_t>(
+                                      places + first, static_cast<std::size_t>(stop - first)));
   } else {
     for (int row = selected_.top(); row <= selected_.bottom(); ++row)
       if (const std::optional<std::int32_t> place = rows_->BankInRow(row))

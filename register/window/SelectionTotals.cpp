@@ -12,14 +12,35 @@ namespace {
 // Below this many banks a share costs more to hand out than to add up.
 constexpr std::int64_t kLeastShare = 1 << 16;
 
-SelectionTotals AddUp(const BanksStorage& storage, std::int32_t first, std::int32_t stop) {
+// The banks at place(i) for i in first .. stop - 1.
+template <typename PlaceOf>
+SelectionTotals AddUp(const BanksStorage& storage, std::int64_t first, std::int64_t stop,
+                      PlaceOf place) {
   SelectionTotals totals;
-  for (std::int32_t i = first; i < stop; ++i) {
-    const BanksStorage::Entry& entry = storage.EntryAt(i);
+  for (std::int64_t i = first; i < stop; ++i) {
+    const BanksStorage::Entry& entry = storage.EntryAt(place(i));
     totals.CapitalSum += entry.Capital;
     totals.PercentSum += entry.Percent;
   }
   totals.Banks = stop - first;
+  return totals;
+}
+
+// AddUp over 0 .. n - 1, in shares on every core when n is large.
+template <typename PlaceOf>
+SelectionTotals AddUpShared(const BanksStorage& storage, std::int64_t n, PlaceOf place) {
+  const int shares = SharesFor(n, kLeastShare);
+  if (shares <= 1) return AddUp(storage, 0, n, place);
+  std::vector<SelectionTotals> parts(static_cast<std::size_t>(shares));
+  TaskCrew crew(static_cast<std::size_t>(shares), [&](std::size_t share) {
+    const auto range = ShareOf(n, static_cast<int>(share), shares);
+    parts[share] = AddUp(storage, range.first, range.second, place);
+  });
+  SelectionTotals totals;
+  for (std::size_t share = 0; share < parts.size(); ++share) {
+    crew.WaitFor(share, [] {});
+    totals += parts[share];
+  }
   return totals;
 }
 
@@ -37,21 +58,21 @@ SelectionTotals TotalsOf(const BanksStorage& storage, PlaceRun run) {
   const std::int32_t first = std::clamp(run.First, 0, storage.Count());
   const std::int32_t stop = static_cast<std::int32_t>(
       std::clamp<std::int64_t>(std::int64_t{run.First} + run.Count, first, storage.Count()));
-  const std::int64_t n = stop - first;
-  const int shares = SharesFor(n, kLeastShare);
-  if (shares <= 1) return AddUp(storage, first, stop);
-  std::vector<SelectionTotals> parts(static_cast<std::size_t>(shares));
-  TaskCrew crew(static_cast<std::size_t>(shares), [&](std::size_t share) {
-    const auto range = ShareOf(n, static_cast<int>(share), shares);
-    parts[share] = AddUp(storage, first + static_cast<std::int32_t>(range.first),
-                         first + static_cast<std::int32_t>(range.second));
-  });
-  SelectionTotals totals;
-  for (std::size_t share = 0; share < parts.size(); ++share) {
-    crew.WaitFor(share, [] {});
-    totals += parts[share];
+  return AddUpShared(storage, stop - first,
+                     [first](std::int64_t i) { return first + static_cast<std::int32_t>(i); });
+}
+
+SelectionTotals TotalsOf(const BanksStorage& storage, std::span<const std::int32_t> places) {
+  const std::int32_t live = storage.Count();
+  // A place past the live banks (a stale list) counts for nothing.
+  if (std::any_of(places.begin(), places.end(),
+                  [live](std::int32_t place) { return place < 0 || place >= live; })) {
+    SelectionTotals totals;
+    for (const std::int32_t place : places) AddBank(totals, storage, place);
+    return totals;
   }
-  return totals;
+  return AddUpShared(storage, static_cast<std::int64_t>(places.size()),
+                     [places](std::int64_t i) { return places[static_cast<std::size_t>(i)]; });
 }
 
 void AddBank(SelectionTotals& totals, const BanksStorage& storage, std::int32_t place) {

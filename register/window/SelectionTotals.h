@@ -3,6 +3,7 @@
 // their count and the sums of their capitals and percents, added up on
 // every core for a large selection.
 #include <cstdint>
+#include <span>
 
 #include "BankGrid.h"
 
@@ -19,5 +20,7 @@ struct SelectionTotals {
 
 // The live banks at places run.First .. run.First + run.Count - 1.
 SelectionTotals TotalsOf(const BanksStorage& storage, PlaceRun run);
+// The live banks at these places (a filtered view's rows).
+SelectionTotals TotalsOf(const BanksStorage& storage, std::span<const std::int32_t> places);
 // The bank at one place added to `totals`.
 void AddBank(SelectionTotals& totals, const BanksStorage& storage, std::int32_t place);

@@ -3,10 +3,11 @@
 #include <cstdlib>
 
 #include "RussianCount.h"
+#include "ShownCountText.h"
 
 std::string BanksCountText(RegisterView::Kind kind, std::int64_t shown, std::int64_t all) {
   if (kind == RegisterView::Kind::All) return "Банков: " + GroupedCount(all);
-  return "Показано: " + GroupedCount(shown) + " из " + GroupedCount(all);
+  return ShownShortText(shown, all);
 }
 
 std::string MeanText(std::int64_t sum, std::int64_t count) {

@@ -2,6 +2,8 @@
 // progress dialog naming its work while the window keeps painting, a fast
 // one shows none, and "Отмена" leaves the register and the grid as they were.
 #include <QAction>
+#include <QDialog>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -66,7 +68,9 @@ class DialogWatch : public QObject {
     std::vector<QString> Buttons;
   };
 
-  DialogWatch(QWidget* window, bool cancel) : window_(window), cancel_(cancel) {
+  // `only`: "Отмена" pressed in the dialogs of that label alone.
+  DialogWatch(QWidget* window, bool cancel, QString only = QString())
+      : window_(window), cancel_(cancel), only_(std::move(only)) {
     qApp->installEventFilter(this);
   }
   ~DialogWatch() override { qApp->removeEventFilter(this); }
@@ -86,7 +90,7 @@ class DialogWatch : public QObject {
       // The window behind is asked to repaint while the dialog is up.
       QMetaObject::invokeMethod(
           window_, [w = window_] { w->update(); }, Qt::QueuedConnection);
-      if (cancel_) {
+      if (cancel_ && (only_.isEmpty() || dialog->labelText() == only_)) {
         QMetaObject::invokeMethod(
             dialog,
             [dialog] {
@@ -105,6 +109,7 @@ class DialogWatch : public QObject {
  private:
   QWidget* window_;
   bool cancel_;
+  QString only_;
   QPointer<QProgressDialog> shown_;
   std::vector<Seen> seen_;
   int paints_ = 0;
@@ -314,6 +319,44 @@ TEST_F(LongCommands, CancelledSaveKeepsTheOldFile) {
     saved.push_back({"Банк", "Центр", "Частный", bank.Percent, bank.Capital});
   EXPECT_TRUE(ReadFileBytes(file) == BankFileBytes(saved));
   EXPECT_TRUE(messages_.Messages().empty());
+}
+
+// The filter names its work; "Отмена" leaves the view as it was. Applied
+// again after a column sort, "Отмена" ends it: every bank in the new order.
+TEST_F(LongCommands, CancelledFilterLeavesTheViewAndEndsItAfterASort) {
+  ProgressDialog::SetDelay(0ms);
+  QTest::keyClick(&form_, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+  auto* dialog = form_.findChild<QDialog*>("FilterDialog");
+  ASSERT_NE(dialog, nullptr);
+  dialog->findChild<QLineEdit*>("Capital")->setText(">0");
+  {
+    DialogWatch watch(&form_, true);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("Apply"), Qt::LeftButton);
+    ASSERT_EQ(watch.Dialogs().size(), 1u);
+    EXPECT_EQ(watch.Dialogs()[0].Label, "Отбор банков…");
+    EXPECT_EQ(watch.Dialogs()[0].Buttons, std::vector<QString>{"Отмена"});
+    ExpectUnchanged();
+  }
+  {
+    DialogWatch watch(&form_, false);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("Apply"), Qt::LeftButton);
+    EXPECT_EQ(watch.Dialogs().size(), 1u);
+  }
+  ASSERT_EQ(Grid()->RowCount(), 3);
+  EXPECT_EQ(Cells(2)[1], "Звезда");
+  dialog->close();
+  Grid()->SetCurrentCell(5, 1);
+  for (QAction* action : Grid()->actions())
+    if (action->text() == "Сортировать по убыванию") {
+      // The sort's dialog goes through; the filter's, after it, is cancelled.
+      DialogWatch watch(&form_, true, "Отбор банков…");
+      action->trigger();
+      ASSERT_EQ(watch.Dialogs().size(), 2u);
+      EXPECT_EQ(watch.Dialogs()[1].Label, "Отбор банков…");
+    }
+  EXPECT_EQ(Grid()->RowCount(), 4);
+  EXPECT_EQ(Cells(1)[1], "Звезда");
+  EXPECT_EQ(Cells(0)[5], "Капитал");
 }
 
 }  // namespace

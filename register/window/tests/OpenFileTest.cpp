@@ -132,11 +132,12 @@ TEST_F(OpenFileTest, OpenActionIsAvailableWithLoadOnly) {
   // In the grid's context menu just before "Сохранить", the window's first
   // entries there.
   const QList<QAction*> actions = Grid()->actions();
-  ASSERT_GE(actions.size(), 4);
+  ASSERT_GE(actions.size(), 5);
   EXPECT_EQ(actions[0], open);
   EXPECT_EQ(actions[1]->text(), "Сохранить");
   EXPECT_EQ(actions[2]->text(), "Сохранить как…");
-  EXPECT_EQ(actions[3]->text(), "Недавние файлы");
+  EXPECT_EQ(actions[3]->text(), "Сохранить показанные…");
+  EXPECT_EQ(actions[4]->text(), "Недавние файлы");
 
   EXPECT_FALSE(open->isEnabled());
   QTest::keyClick(&form_, Qt::Key_O, Qt::ControlModifier);

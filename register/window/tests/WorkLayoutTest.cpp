@@ -250,7 +250,8 @@ TEST_F(WorkLayoutTest, MenuBarHoldsTheTablesCommands) {
       texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return texts;
   };
-  EXPECT_EQ(entries(0), (QStringList{"Открыть…", "Сохранить", "Сохранить как…", "Недавние файлы"}));
+  EXPECT_EQ(entries(0), (QStringList{"Открыть…", "Сохранить", "Сохранить как…",
+                                     "Сохранить показанные…", "Недавние файлы"}));
   EXPECT_EQ(entries(3), QStringList{"О программе"});
   EXPECT_TRUE(entries(2).contains("Рабочий вид"));
   EXPECT_TRUE(entries(1).contains("Найти…"));
