@@ -309,6 +309,17 @@ TEST_F(WorkLayoutTest, StatusBarCountsAndSumsTheSelection) {
   EXPECT_EQ(Status("StatusBanks"), "Банков: 3");
   Grid()->SetCurrentCell(1, 1);
   EXPECT_EQ(Status("StatusSelection"), "(none)");
+
+  // Filtered: the shown banks are counted, and Ctrl+A sums them alone.
+  Grid()->SetCurrentCell(3, 2);
+  for (QAction* action : Grid()->actions())
+    if (action->text() == "Отобрать по значению") action->trigger();
+  EXPECT_EQ(Status("StatusBanks"), "Показано: 1 из 3");
+  Grid()->setFocus();
+  QTest::keyClick(Grid(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Status("StatusSelection"),
+            "Выделено банков: 1 · Капитал: сумма 500\u202F000, среднее 500\u202F000 · "
+            "Проценты: среднее 7");
 }
 
 TEST(StatusBarText, CountsAndMeans) {
