@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Announcer.h"
+#include "AnsweredQuestions.h"
 #include "BankCommands.h"
 #include "PasteCommand.h"
 #include "QuestionBox.h"
@@ -36,14 +37,6 @@ class BankEdits : public RegisterWindow {
   void SetUp() override {
     RegisterWindow::SetUp();
     WatchAnnouncements([](QWidget*, const QString& text) { Heard().push_back(text); });
-    previousQuestion_ = SetQuestionHandler([this](const std::string& text) {
-      questions_.push_back(text);
-      return yes_;
-    });
-    previousClose_ = SetYesNoCancelHandler([this](const std::string& text) {
-      closeQuestions_.push_back(text);
-      return Answer::Cancel;
-    });
     Create("1");
     AddBank("вега", "центр", "частный", "5", "100");
     AddBank("альфа", "мира", "ооо", "9", "0");
@@ -58,11 +51,7 @@ class BankEdits : public RegisterWindow {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form_));
     Grid()->setFocus();
   }
-  void TearDown() override {
-    WatchAnnouncements(nullptr);
-    SetQuestionHandler(std::move(previousQuestion_));
-    SetYesNoCancelHandler(std::move(previousClose_));
-  }
+  void TearDown() override { WatchAnnouncements(nullptr); }
 
   QAction* Action(const QString& prefix) {
     for (QAction* action : Grid()->actions())
@@ -89,10 +78,10 @@ class BankEdits : public RegisterWindow {
     QTest::mouseClick(dialog->findChild<QPushButton*>(name), Qt::LeftButton);
   }
   std::optional<std::string> CloseQuestion() {
-    closeQuestions_.clear();
+    answers_.CloseQuestions.clear();
     form_.close();
-    if (closeQuestions_.empty()) return std::nullopt;
-    return closeQuestions_.back();
+    if (answers_.CloseQuestions.empty()) return std::nullopt;
+    return answers_.CloseQuestions.back();
   }
   QString Names() {
     QString names;
@@ -101,10 +90,7 @@ class BankEdits : public RegisterWindow {
     return names.trimmed();
   }
 
-  bool yes_ = true;
-  std::vector<std::string> questions_, closeQuestions_;
-  QuestionHandler previousQuestion_;
-  ThreeAnswerHandler previousClose_;
+  AnsweredQuestions answers_;
 };
 
 TEST_F(BankEdits, ChangeDialogShowsTheBankAndChecksAsAddDoes) {
@@ -167,13 +153,13 @@ TEST_F(BankEdits, ChangeDialogShowsTheBankAndChecksAsAddDoes) {
 
 TEST_F(BankEdits, RemovalAsksFirst) {
   for (const bool yes : {false, true}) {
-    yes_ = yes;
-    questions_.clear();
+    answers_.Yes = yes;
+    answers_.Questions.clear();
     Focus();
     Grid()->SetCurrentCell(2, 1);
     QTest::keyClick(Grid(), Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(Grid(), Qt::Key_Delete);
-    EXPECT_EQ(questions_, std::vector<std::string>{"Удалить выбранные банки (2)?"});
+    EXPECT_EQ(answers_.Questions, std::vector<std::string>{"Удалить выбранные банки (2)?"});
     EXPECT_EQ(Names(), yes ? "Звезда" : "Вега Альфа Звезда");
   }
   EXPECT_EQ(Action("Отменить")->text(), "Отменить: удаление 2 банков");
@@ -428,7 +414,7 @@ TEST_F(BankEdits, PasteAddsCopiedRowsAfterTheQuestion) {
   QTest::keyClick(Grid(), Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
   QTest::keyClick(Grid(), Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(questions_, std::vector<std::string>{"Добавить банки из буфера обмена: 3?"});
+  EXPECT_EQ(answers_.Questions, std::vector<std::string>{"Добавить банки из буфера обмена: 3?"});
   EXPECT_EQ(Names(), "Вега Альфа Звезда Вега Альфа Звезда");
   EXPECT_EQ(Grid()->Cells(0, 6), "6");
   EXPECT_EQ(Heard().back(), "Добавлено банков: 3");
@@ -438,19 +424,19 @@ TEST_F(BankEdits, PasteAddsCopiedRowsAfterTheQuestion) {
   // Calc's form: a header, Windows line ends, a trailing empty line.
   clipboard->setText(
       "Название\tАдрес\tСтатус\tПроценты\tКапитал\r\nомега\tнабережная\tзао\t3\t1 500\r\n\r\n");
-  yes_ = false;
+  answers_.Yes = false;
   QTest::keyClick(Grid(), Qt::Key_Insert, Qt::ShiftModifier);
-  EXPECT_EQ(questions_.back(), "Добавить банки из буфера обмена: 1?");
+  EXPECT_EQ(answers_.Questions.back(), "Добавить банки из буфера обмена: 1?");
   EXPECT_EQ(Names(), "Вега Альфа Звезда");
-  yes_ = true;
+  answers_.Yes = true;
   QTest::keyClick(Grid(), Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Names(), "Вега Альфа Звезда Омега");
   EXPECT_EQ(Grid()->Cells(5, 4), "1500");
 
-  questions_.clear();
+  answers_.Questions.clear();
   clipboard->setText("сигма\tул. 1\tзао\t7,5\t100\n");
   QTest::keyClick(Grid(), Qt::Key_V, Qt::ControlModifier);
-  EXPECT_TRUE(questions_.empty());
+  EXPECT_TRUE(answers_.Questions.empty());
   EXPECT_EQ(messages_.Messages(),
             (Messages{{"Банки из буфера обмена не добавлены: 1 ошибка.\nСтрока 1, Проценты: "
                        "«7,5» не целое число: дробная часть не нулевая",

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Announcer.h"
+#include "AnsweredQuestions.h"
 #include "QuestionBox.h"
 #include "RegisterWindow.h"
 #include "SaveFileDialog.h"
@@ -36,14 +37,6 @@ class Filter : public RegisterWindow {
   void SetUp() override {
     RegisterWindow::SetUp();
     WatchAnnouncements([](QWidget*, const QString& text) { Heard().push_back(text); });
-    previousQuestion_ = SetQuestionHandler([this](const std::string& text) {
-      questions_.push_back(text);
-      return true;
-    });
-    previousClose_ = SetYesNoCancelHandler([this](const std::string& text) {
-      closeQuestions_.push_back(text);
-      return Answer::Cancel;
-    });
     previousSave_ = SetSaveFileDialogHandler(
         [this](QWidget*, const QString&, const QString&, const QStringList&) { return save_; });
     Create("1");
@@ -58,8 +51,6 @@ class Filter : public RegisterWindow {
   }
   void TearDown() override {
     WatchAnnouncements(nullptr);
-    SetQuestionHandler(std::move(previousQuestion_));
-    SetYesNoCancelHandler(std::move(previousClose_));
     SetSaveFileDialogHandler(std::move(previousSave_));
   }
   void Focus() {
@@ -115,10 +106,8 @@ class Filter : public RegisterWindow {
   std::vector<std::string> Header() { return Cells(0); }
   using S = std::vector<std::string>;
 
-  std::vector<std::string> questions_, closeQuestions_;
+  AnsweredQuestions answers_;
   std::optional<SaveFileChoice> save_;
-  QuestionHandler previousQuestion_;
-  ThreeAnswerHandler previousClose_;
   SaveFileDialogHandler previousSave_;
 };
 
@@ -312,7 +301,7 @@ TEST_F(Filter, ChangeRemoveSortUndoAndRedoKeepTheFilter) {
   Grid()->SetCurrentCell(1, 1);
   QTest::keyClick(Grid(), Qt::Key_Down, Qt::ShiftModifier);
   QTest::keyClick(Grid(), Qt::Key_Delete);
-  EXPECT_EQ(questions_, (std::vector<std::string>{"Удалить выбранные банки (2)?"}));
+  EXPECT_EQ(answers_.Questions, (std::vector<std::string>{"Удалить выбранные банки (2)?"}));
   EXPECT_EQ(Shown(), (S{"3 Звезда"}));
   EXPECT_EQ(form_.Register()->Count(), 3);
   Action("Отменить: удаление 2 банков")->trigger();
@@ -391,7 +380,7 @@ TEST_F(Filter, IsNothingToSaveAndSavesTheShownBanksAlone) {
   EXPECT_EQ(QString::fromUtf8(all.readAll()).count('\n'), 6);
   // Saved, then filtered: closing asks nothing.
   form_.close();
-  EXPECT_TRUE(closeQuestions_.empty());
+  EXPECT_TRUE(answers_.CloseQuestions.empty());
   EXPECT_FALSE(form_.isVisible());
 }
 
