@@ -313,7 +313,8 @@ std::string DateText(double serial) {
   const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
   const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
   const std::int64_t year = yoe + era * 400 + (month <= 2);
-  char text[40];
+  // Room for any 64-bit year, month and day the compiler can imagine.
+  char text[96];
   if (minutes == 0 || minutes == 1440) {
     std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", static_cast<long long>(year),
                   static_cast<long long>(month), static_cast<long long>(day));

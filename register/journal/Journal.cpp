@@ -94,8 +94,12 @@ void Journal::Saved(const std::filesystem::path& file, bool whole) {
     step.Whole = false;
   const std::string payload = journal::EncodePayload(step);
   Append(RecordKind::Saved, payload);
-  if (step.Whole && !failed_)
-    Keep(journal::EncodePayload({.Kind = RecordKind::Loaded, .File = step.File}));
+  if (step.Whole && !failed_) {
+    journal::Step loaded;
+    loaded.Kind = RecordKind::Loaded;
+    loaded.File = step.File;
+    Keep(journal::EncodePayload(loaded));
+  }
 }
 
 void Journal::Recovered(const std::vector<journal::Record>& records) {

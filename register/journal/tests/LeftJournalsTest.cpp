@@ -57,9 +57,11 @@ TEST_F(LeftJournalsTest, OnlyJournalsOfProgramsGoneAreFoundAndSetAside) {
   // Last written long ago: its month aside starts when it is set aside.
   const std::time_t old = std::time(nullptr) - 40 * 24 * 3600;
   const utimbuf times{old, old};
-  for (const auto& entry : fs::directory_iterator(State()))
-    if (entry.path() != running.Log().File() && entry.path().extension() == ".ledgerow-journal")
+  for (const auto& entry : fs::directory_iterator(State())) {
+    if (entry.path() != running.Log().File() && entry.path().extension() == ".ledgerow-journal") {
       ASSERT_EQ(::utime(entry.path().c_str(), &times), 0);
+    }
+  }
   std::optional<LeftJournal> left = FindLeftJournal(State());
   ASSERT_TRUE(left);
   EXPECT_EQ(left->Changes(), 3u);
@@ -154,7 +156,9 @@ TEST_F(LeftJournalsTest, AJournalThatCannotBeWrittenWarnsOnce) {
         messages_.Messages()[0].first.starts_with("Изменения не сохраняются для восстановления: "));
     EXPECT_EQ(messages_.Messages()[0].second, MessageKind::Warning);
     EXPECT_TRUE(session.Log().Failed());
-    if (link) EXPECT_TRUE(fs::is_empty(dir_ / "other"));
+    if (link) {
+      EXPECT_TRUE(fs::is_empty(dir_ / "other"));
+    }
   }
 }
 

@@ -26,8 +26,6 @@ struct BoxCase {
   const char* refusal;  // null: read
 };
 
-void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.field << " " << c.box; }
-
 TEST(FilterBox, EachFormReadsOrSaysWhy) {
   constexpr long long kMin = INT_MIN, kMax = INT_MAX;
   const BoxCase cases[] = {
