@@ -148,9 +148,9 @@ def dismiss_message(app, expected):
                 if window is None or window.getRole() not in (pyatspi.ROLE_DIALOG,
                                                               pyatspi.ROLE_ALERT):
                     continue
+                texts = [n.name for n in nodes(window) if n.getRole() == pyatspi.ROLE_LABEL]
             except GLib.GError:
                 continue
-            texts = [n.name for n in nodes(window) if n.getRole() == pyatspi.ROLE_LABEL]
             if expected in texts:
                 return window
         return None
