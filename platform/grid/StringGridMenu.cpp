@@ -14,6 +14,7 @@
 #include "ErrorBox.h"
 #include "MessageBox.h"
 #include "ProgressDialog.h"
+#include "RussianCount.h"
 #include "StringGridImpl.h"
 
 namespace {
@@ -31,8 +32,8 @@ constexpr size_t kReportBytes = size_t{1} << 20;
 
 // What a refused copy says when the window has put no text of its own.
 std::string DefaultCopyLimitText(int64_t cells, int64_t limit) {
-  return "Выделено ячеек: " + std::to_string(cells) +
-         ".\nНаибольшее число ячеек для копирования: " + std::to_string(limit) + ".";
+  return "Выделено ячеек: " + GroupedCount(cells) +
+         ".\nНаибольшее число ячеек для копирования: " + GroupedCount(limit) + ".";
 }
 
 int64_t CellCount(const QRect& range) { return int64_t{range.width()} * range.height(); }

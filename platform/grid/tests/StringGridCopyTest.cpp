@@ -139,12 +139,13 @@ TEST(StringGridCopy, HugeSelectionIsRefusedSayingWhyAndItsMenuItemStaysEnabled) 
   QTest::keyClick(w.grid, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(w.grid, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(CopyWindow::Clipboard(), "before");
-  const std::int64_t all = std::int64_t{3} * (INT_MAX - 1);
   ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_EQ(messages.Messages()[0],
-            (MessageRecorder::Message{"Выделено ячеек: " + std::to_string(all) +
-                                          ".\nНаибольшее число ячеек для копирования: 60000000.",
-                                      MessageKind::Information}));
+  // 3 columns of INT_MAX - 1 rows, in digit groups.
+  EXPECT_EQ(
+      messages.Messages()[0],
+      (MessageRecorder::Message{"Выделено ячеек: 6\u202f442\u202f450\u202f938.\n"
+                                "Наибольшее число ячеек для копирования: 60\u202f000\u202f000.",
+                                MessageKind::Information}));
   w.RightClick(1, 1);
   QMenu* menu = CopyWindow::Menu();
   ASSERT_NE(menu, nullptr);
