@@ -21,11 +21,13 @@
 #include <vector>
 
 #include "BankSearch.h"
+#include "BenchClock.h"
 #include "ChildProcess.h"
 #include "ColumnSort.h"
 #include "CsvRegisterLoad.h"
 #include "MessageBox.h"
 #include "PlausibleBanks.h"
+#include "PlausibleCsv.h"
 #include "SaveRegister.h"
 #include "StableOrder.h"
 #include "Storage.h"
@@ -36,11 +38,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kMissing = "нет такого банка";
-
-double MsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
 
 // The least of `times` runs of `step`, each after `before` (not timed).
 double Least(int times, const std::function<void()>& step,
@@ -57,14 +54,9 @@ double Least(int times, const std::function<void()>& step,
 
 // Banks as the other benchmarks make them, every tenth a bankrupt.
 void WriteCsv(const fs::path& csv, std::int32_t banks) {
-  PlausibleBanks plausible;
-  BanksStorage storage(0);
-  storage.Reserve(banks);
-  for (std::int32_t i = 0; i < banks; ++i) {
-    const bank_record::Fields bank = plausible.Next();
-    storage.Add(bank.Name, bank.Address, bank.Status, bank.Percent, i % 10 == 3 ? 0 : bank.Capital);
-  }
-  SaveRegister(storage, csv, RegisterFormat::Csv);
+  WritePlausibleCsv(csv, banks, [](std::int32_t i, bank_record::Fields& bank) {
+    if (i % 10 == 3) bank.Capital = 0;
+  });
 }
 
 int Child(const fs::path& csv, const fs::path& dir) {
@@ -140,11 +132,6 @@ int Child(const fs::path& csv, const fs::path& dir) {
   }
   std::printf("ms take_third %.1f\nms take_undo %.1f\n", take, back);
   return 0;
-}
-
-double ShellMs(const std::string& command) {
-  const auto start = std::chrono::steady_clock::now();
-  return std::system(command.c_str()) == 0 ? MsSince(start) : -1;
 }
 
 }  // namespace

@@ -23,10 +23,12 @@
 #include <vector>
 
 #include "BankFilter.h"
+#include "BenchClock.h"
 #include "ChildProcess.h"
 #include "CsvRegisterLoad.h"
 #include "MessageBox.h"
 #include "PlausibleBanks.h"
+#include "PlausibleCsv.h"
 #include "RegisterView.h"
 #include "SaveRegister.h"
 #include "Storage.h"
@@ -51,23 +53,12 @@ const Filter kFilters[] = {
     {"three", {"ок", "", "=Санируемый", "", ">100000000"}},
 };
 
-double MsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
-
 // The banks of the other benchmarks, one in a thousand of a rare status
 // (named «Восток …», so that the three filters at once find some).
 void WriteCsv(const fs::path& csv, std::int32_t banks) {
-  PlausibleBanks plausible;
-  BanksStorage storage(0);
-  storage.Reserve(banks);
-  for (std::int32_t i = 0; i < banks; ++i) {
-    const bank_record::Fields bank = plausible.Next();
-    storage.Add(bank.Name, bank.Address, i % 1000 == 4 ? kRareStatus : bank.Status, bank.Percent,
-                bank.Capital);
-  }
-  SaveRegister(storage, csv, RegisterFormat::Csv);
+  WritePlausibleCsv(csv, banks, [](std::int32_t i, bank_record::Fields& bank) {
+    if (i % 1000 == 4) bank.Status = kRareStatus;
+  });
 }
 
 int Child(const fs::path& csv) {
@@ -94,11 +85,6 @@ int Child(const fs::path& csv) {
     std::fflush(stdout);
   }
   return 0;
-}
-
-double ShellMs(const std::string& command) {
-  const auto start = std::chrono::steady_clock::now();
-  return std::system(command.c_str()) == 0 ? MsSince(start) : -1;
 }
 
 }  // namespace

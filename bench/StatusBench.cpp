@@ -24,6 +24,7 @@
 #include <string>
 
 #include "Banks_main.h"
+#include "BenchClock.h"
 #include "ChildProcess.h"
 #include "MessageBox.h"
 #include "PlausibleBanks.h"
@@ -39,11 +40,6 @@ namespace {
 
 // Keeps the sums from being optimised away.
 volatile std::int64_t sink = 0;
-
-double MsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
 
 double Least(int times, const std::function<void()>& step) {
   double least = 1e300;
