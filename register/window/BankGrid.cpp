@@ -157,6 +157,7 @@ void BankGrid::Apply(const RegisterChange& change) {
       AppendBankRow(text, *storage_, change.Place);
       grid_->SetRowText(*row, text);
     }
+    if (shown_) shown_();
     return;
   }
   Show();

@@ -51,8 +51,8 @@ class BankGrid {
   // column's title marked.
   void Show();
   void ShowHeader();
-  // Called after each Show: which banks are shown, and how, may have
-  // changed.
+  // Called after each Show and after a bank shown is changed in place:
+  // which banks are shown, how, or their values may have changed.
   void SetShownListener(std::function<void()> listener) { shown_ = std::move(listener); }
   // The banks that meet `filter`, under a progress dialog over `from` (the
   // grid's window when null); false when "Отмена" left the view as it was.

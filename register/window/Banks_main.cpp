@@ -134,7 +134,6 @@ void TForm1::RegisterChanged(const RegisterChange& change) {
   // "Сохранить" asks rather than write over the file of that load.
   if (change.What == RegisterChange::Kind::Replaced && change.Replayed) currentFile_.clear();
   statusBar_->ClearSaved();
-  statusBar_->Refresh();
 }
 
 void TForm1::Show_Grid1(BanksStorage& storage, int n) {
@@ -143,7 +142,6 @@ void TForm1::Show_Grid1(BanksStorage& storage, int n) {
   if (&storage == BanksArray.get()) {
     rows_->View().ShowAll();
     rows_->Show();
-    statusBar_->Refresh();
     return;
   }
   StringGrid& grid = *ui->StringGrid1;
@@ -161,7 +159,6 @@ void TForm1::Show_Grid2(BanksStorage& storage, int /*n*/) {
   if (&storage == BanksArray.get()) {
     rows_->View().ShowFirst();
     rows_->Show();
-    statusBar_->Refresh();
     return;
   }
   StringGrid& grid = *ui->StringGrid1;
